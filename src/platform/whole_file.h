@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/byte_buffer.h"
+
+namespace duomira::platform {
+
+// Reads a whole regular file into one buffer. Throws PlatformError: "Cannot open file
+// NAME" when it cannot be opened or is not a regular file (a FIFO would block, a device
+// never ends), "Stream read error" when reading fails, out of memory beyond the limit.
+ByteBuffer ReadWholeFile(const std::string& fileName);
+
+}  // namespace duomira::platform
