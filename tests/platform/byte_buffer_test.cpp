@@ -1,0 +1,38 @@
+#include "platform/byte_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform_error.h"
+
+namespace duomira::platform {
+namespace {
+
+TEST(ByteBufferTest, GrowingKeepsTheBytesBelowTheOldSize) {
+  ByteBuffer buffer;
+  EXPECT_TRUE(buffer.empty());
+  for (std::size_t size = 1; size <= 100000; size = size * 3 + 1) {
+    const std::size_t old = buffer.size();
+    buffer.resize(size);
+    for (std::size_t i = old; i < size; ++i) buffer[i] = static_cast<std::uint8_t>(i * 7);
+  }
+  for (std::size_t i = 0; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 7));
+  buffer.resize(3);
+  EXPECT_EQ(buffer.size(), 3u);
+  EXPECT_EQ(buffer.bytes().size(), 3u);
+}
+
+TEST(ByteBufferTest, MoreThanTheLimitIsOutOfMemory) {
+  ByteBuffer buffer;
+  buffer.resize(10);
+  try {
+    buffer.resize(ByteBuffer::kMaxSize + 1);
+    FAIL() << "no error";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Out of memory while expanding memory stream");
+  }
+  EXPECT_EQ(buffer.size(), 10u);
+  EXPECT_THROW(buffer.reserve(ByteBuffer::kMaxSize + 1), PlatformError);
+}
+
+}  // namespace
+}  // namespace duomira::platform

@@ -1,0 +1,38 @@
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/platform_error.h"
+#include "support/temp_dir.h"
+
+namespace duomira::platform {
+namespace {
+
+TEST(ReadWholeFileTest, ReadsEveryByte) {
+  test::TempDir dir;
+  std::string content(300000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
+  EXPECT_EQ(test::AsString(ReadWholeFile(dir.Write("big.bin", content)).bytes()), content);
+  EXPECT_TRUE(ReadWholeFile(dir.Write("empty.bin", "")).empty());
+}
+
+TEST(ReadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO without a writer must neither block nor be read as an empty file.
+  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo}) {
+    try {
+      ReadWholeFile(name);
+      FAIL() << name;
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.what(), "Cannot open file " + name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace duomira::platform
