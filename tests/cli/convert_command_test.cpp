@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/usage.h"
+#include "support/hex_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::cli {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class ConvertTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  const std::string hex = dir.Write("fw.hex", test::HexText({test::DataRecord(0x0002, {0xA1, 0xA2}), test::kEndRecord}));
+};
+
+TEST_F(ConvertTest, HexToBinWithTheFillAndBack) {
+  const std::string bin = dir.File("fw.bin");
+  CliRun run = RunWith({"convert", hex, bin, "--to", "bin", "--fill", "ee"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(test::ReadFile(bin), "\xEE\xEE\xA1\xA2");
+
+  run = RunWith({"convert", bin, dir.File("back.hex"), "--to=hex"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(test::ReadFile(dir.File("back.hex")), test::HexText({test::DataRecord(0, {0xEE, 0xEE, 0xA1, 0xA2}), test::kEndRecord}));
+
+  // The default fill is 00; HEX to HEX writes only the defined bytes.
+  RunWith({"convert", hex, bin, "--to", "bin"});
+  EXPECT_EQ(test::ReadFile(bin), std::string("\0\0\xA1\xA2", 4));
+  RunWith({"convert", hex, dir.File("again.hex"), "--to", "hex", "--fill", "FF"});
+  EXPECT_EQ(test::ReadFile(dir.File("again.hex")), test::HexText({test::DataRecord(2, {0xA1, 0xA2}), test::kEndRecord}));
+}
+
+TEST_F(ConvertTest, FormatChoiceOverridesTheExtension) {
+  const std::string named = dir.Write("fw.txt", test::ReadFile(hex));
+  RunWith({"convert", named, dir.File("a.bin"), "--to", "bin", "--format", "hex"});
+  EXPECT_EQ(test::ReadFile(dir.File("a.bin")), std::string("\0\0\xA1\xA2", 4));
+  RunWith({"convert", hex, dir.File("b.bin"), "--to", "bin", "--format", "bin"});
+  EXPECT_EQ(test::ReadFile(dir.File("b.bin")), test::ReadFile(hex));
+  RunWith({"convert", named, dir.File("c.bin"), "--to", "bin", "--format", "auto"});
+  EXPECT_EQ(test::ReadFile(dir.File("c.bin")), test::ReadFile(hex));
+}
+
+TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
+  const std::string bad = dir.Write("bad.hex", ":0100000001FF\r\n");
+  const std::string huge = dir.Write("huge.hex", test::HexText({test::LinearAddressRecord(0x8000), test::DataRecord(0, {1})}));
+  const std::string out = dir.File("out.bin");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"convert", dir.File("missing.hex"), out, "--to", "bin"}, "文件1不存在！\n"},
+      {{"convert", hex, out, "--to", "bin", "--fill", "100"}, "文件1填充值错误,填充值范围：00-FF\n"},
+      {{"convert", hex, out, "--to", "bin", "--fill", ""}, "文件1填充值错误,填充值范围：00-FF\n"},
+      {{"convert", bad, out, "--to", "hex"}, "打开文件1出错!\n"},
+      {{"convert", huge, out, "--to", "bin"}, "Out of memory while expanding memory stream\n"},
+      {{"convert", hex, dir.File("no/out.bin"), "--to", "bin"}, "Cannot create file " + dir.File("no/out.bin") + "\n"},
+      {{"convert", hex, dir.path().string(), "--to", "hex"}, "Cannot create file " + dir.path().string() + "\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, kExitFailure) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.hex", "fw.hex", "huge.hex"}));
+}
+
+TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"frobnicate"},
+      {"convert", "in.hex", "out.bin"},
+      {"convert", "in.hex", "--to", "bin"},
+      {"convert", "in.hex", "out.bin", "extra", "--to", "bin"},
+      {"convert", "in.hex", "out.bin", "--to", "srec"},
+      {"convert", "in.hex", "out.bin", "--to", "bin", "--format", "elf"},
+      {"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"},
+      {"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"},
+      {"convert", "in.hex", "out.bin", "--to"},
+  };
+  for (const auto& args : cases) {
+    const CliRun run = RunWith(args);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(kUsage), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(CliUsageTest, HelpPrintsTheUsage) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"convert", "--help"}}) {
+    const CliRun run = RunWith(args);
+    EXPECT_EQ(run.status, kExitSuccess);
+    EXPECT_EQ(run.out, kUsage);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace duomira::cli
