@@ -2,43 +2,105 @@
 
 #include <new>
 
+#include "cli/command.h"
+#include "cli/compare_command.h"
 #include "cli/convert_command.h"
-#include "cli/usage.h"
 #include "platform/platform_error.h"
 
 namespace duomira::cli {
-
-int UsageError(std::ostream& err, const std::string& problem) {
-  err << "duomira-cli: " << problem << '\n' << kUsage;
-  return kExitFailure;
-}
-
 namespace {
+
+const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand};
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
-int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return UsageError(err, "no command given");
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (IsHelp(args[0]) || (rest.size() == 1 && IsHelp(rest[0]))) {
-    out << kUsage;
-    return kExitSuccess;
+const Command* FindCommand(const std::string& name) {
+  for (const Command* command : kCommands) {
+    if (name == command->name) return command;
   }
-  if (args[0] == "convert") return RunConvert(rest, err);
-  return UsageError(err, "unknown command " + args[0]);
+  return nullptr;
+}
+
+std::string UsageMessage(const std::string& problem, const std::string& usage) {
+  return "duomira-cli: " + problem + "\n" + usage;
+}
+
+// Runs a command whose arguments parsed; a platform error ends it with its message.
+int RunCommand(const Command& command, const Arguments& arguments, Outputs& outputs) {
+  int status = kExitFailure;
+  try {
+    status = command.run(command, arguments, outputs);
+    outputs.out.Flush();
+  } catch (const platform::PlatformError& error) {
+    outputs.err.Line(error.what());
+    status = kExitFailure;
+  } catch (const std::bad_alloc&) {
+    outputs.err.Line(platform::PlatformError::OutOfMemory().what());
+    status = kExitFailure;
+  }
+  try {
+    outputs.err.Flush();
+  } catch (const platform::PlatformError&) {
+    status = kExitFailure;  // stderr itself failed: nothing is left to tell it on
+  }
+  return status;
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    return Dispatch(args, out, err);
-  } catch (const platform::PlatformError& error) {
-    err << error.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    err << platform::PlatformError::OutOfMemory().what() << '\n';
-  }
+std::string Usage() {
+  std::string usage;
+  for (const Command* command : kCommands) usage += std::string(usage.empty() ? "usage: " : "       ") + command->usage + "\n";
+  return usage;
+}
+
+int UsageError(TextOutput& err, const std::string& problem, const std::string& usage) {
+  err.Line(UsageMessage(problem, "usage: " + usage));
   return kExitFailure;
+}
+
+std::optional<int> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
+  // The choices line up with the loader's format indexes.
+  return ParseChoice(arguments, option, {"auto", "bin", "hex"}, problem);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Until the encoding is known only ASCII is printed, straight to the streams.
+  if (args.empty()) {
+    err << UsageMessage("no command given", Usage());
+    return kExitFailure;
+  }
+  if (IsHelp(args[0])) {
+    out << Usage();
+    return kExitSuccess;
+  }
+  const Command* command = FindCommand(args[0]);
+  if (command == nullptr) {
+    err << UsageMessage("unknown command " + args[0], Usage());
+    return kExitFailure;
+  }
+  const std::string usage = std::string("usage: ") + command->usage + "\n";
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (rest.size() == 1 && IsHelp(rest[0])) {
+    out << usage;
+    return kExitSuccess;
+  }
+
+  std::set<std::string> options = command->options;
+  options.insert("encoding");
+  std::string problem;
+  const auto arguments = ParseArguments(rest, options, problem);
+  const auto encoding = arguments ? ParseChoice(*arguments, "encoding", {"utf-8", "gbk"}, problem) : std::nullopt;
+  if (!arguments || !encoding) {
+    err << UsageMessage(problem, usage);
+    return kExitFailure;
+  }
+
+  const TextEncoding chosen = *encoding == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  TextOutput encodedOut(out, chosen);
+  TextOutput encodedErr(err, chosen);
+  Outputs outputs{encodedOut, encodedErr};
+  return RunCommand(*command, *arguments, outputs);
 }
 
 }  // namespace duomira::cli

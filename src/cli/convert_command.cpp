@@ -1,33 +1,28 @@
 #include "cli/convert_command.h"
 
-#include "cli/arguments.h"
-#include "cli/cli.h"
 #include "cli/stream_message_sink.h"
-#include "cli/usage.h"
 #include "image/bin_writer.h"
 #include "image/hex_writer.h"
 #include "image/image_loader.h"
 
 namespace duomira::cli {
+namespace {
 
-int RunConvert(const std::vector<std::string>& args, std::ostream& err) {
+int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs) {
   std::string problem;
-  const auto arguments = ParseArguments(args, {"to", "format", "fill"}, problem);
-  if (!arguments) return UsageError(err, problem);
-  if (arguments->positionals.size() != 2) return UsageError(err, "convert needs INPUT and OUTPUT");
-  if (arguments->options.count("to") == 0) return UsageError(err, "convert needs --to bin|hex");
-  const auto target = ParseChoice(*arguments, "to", {"bin", "hex"}, problem);
-  // The choices line up with the loader's format indexes 0, 1 and 2.
-  const auto format = ParseChoice(*arguments, "format", {"auto", "bin", "hex"}, problem);
-  if (!target || !format) return UsageError(err, problem);
+  if (arguments.positionals.size() != 2) return UsageError(outputs.err, "convert needs INPUT and OUTPUT", self.usage);
+  if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to bin|hex", self.usage);
+  const auto target = ParseChoice(arguments, "to", {"bin", "hex"}, problem);
+  const auto format = ParseFormat(arguments, "format", problem);
+  if (!target || !format) return UsageError(outputs.err, problem, self.usage);
 
-  const std::string& input = arguments->positionals[0];
-  const std::string& output = arguments->positionals[1];
   image::TFirmwareImage image;
-  StreamMessageSink sink(err);
-  if (!image::LoadImageFile("文件1", input, image, arguments->OptionOr("fill", "00"), *format, sink)) {
+  StreamMessageSink sink(outputs.err);
+  if (!image::LoadImageFile(image::kFile1Label, arguments.positionals[0], image, arguments.OptionOr("fill", "00"), *format,
+                            sink)) {
     return kExitFailure;
   }
+  const std::string& output = arguments.positionals[1];
   if (*target == 0) {
     image::SaveBinFile(image, output);
   } else {
@@ -35,5 +30,14 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& err) {
   }
   return kExitSuccess;
 }
+
+}  // namespace
+
+const Command kConvertCommand{
+    "convert",
+    "duomira-cli convert INPUT OUTPUT --to bin|hex [--format auto|bin|hex] [--fill TEXT] [--encoding utf-8|gbk]",
+    {"to", "format", "fill"},
+    RunConvert,
+};
 
 }  // namespace duomira::cli

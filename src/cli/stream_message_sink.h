@@ -1,19 +1,21 @@
 #pragma once
 
-#include <ostream>
-
+#include "cli/text_output.h"
 #include "platform/message_sink.h"
 
 namespace duomira::cli {
 
-// Shows the core's messages as lines on a stream (stderr in duomira-cli).
+// Shows the core's messages as lines on an output (stderr in duomira-cli), at once.
 class StreamMessageSink : public platform::MessageSink {
  public:
-  explicit StreamMessageSink(std::ostream& stream) : stream_(stream) {}
-  void ShowMessage(const std::string& text) override { stream_ << text << '\n'; }
+  explicit StreamMessageSink(TextOutput& output) : output_(output) {}
+  void ShowMessage(const std::string& text) override {
+    output_.Line(text);
+    output_.Flush();
+  }
 
  private:
-  std::ostream& stream_;
+  TextOutput& output_;
 };
 
 }  // namespace duomira::cli

@@ -8,6 +8,10 @@
 
 namespace duomira::image {
 
+// The labels that name the two file blocks in messages.
+inline constexpr const char* kFile1Label = "文件1";
+inline constexpr const char* kFile2Label = "文件2";
+
 // The format choices of a file block.
 inline constexpr std::int32_t kFormatByExtension = 0;
 inline constexpr std::int32_t kFormatBin = 1;

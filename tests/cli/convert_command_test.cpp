@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/usage.h"
+#include "cli/command.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
 
@@ -101,7 +101,7 @@ TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
     const CliRun run = RunWith(args);
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(kUsage), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Usage()), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
 }
@@ -110,7 +110,7 @@ TEST(CliUsageTest, HelpPrintsTheUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"convert", "--help"}}) {
     const CliRun run = RunWith(args);
     EXPECT_EQ(run.status, kExitSuccess);
-    EXPECT_EQ(run.out, kUsage);
+    EXPECT_EQ(run.out, Usage());
     EXPECT_EQ(run.err, "");
   }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/text_output.h"
+
+namespace duomira::cli {
+
+// Where a command writes: stdout and stderr in the chosen encoding.
+struct Outputs {
+  TextOutput& out;
+  TextOutput& err;
+};
+
+// One command of duomira-cli: its name, its line of the usage text, the options it
+// takes besides --encoding, and what it does with them.
+struct Command {
+  const char* name;
+  const char* usage;
+  std::set<std::string> options;
+  int (*run)(const Command& self, const Arguments& arguments, Outputs& outputs);
+};
+
+// Reports a mistake in the command line with the command's usage; returns kExitFailure.
+int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
+
+// The load of a file block's format choice: auto (0, by extension), bin (1), hex (2).
+std::optional<int> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
+
+}  // namespace duomira::cli

@@ -1,0 +1,50 @@
+#include "compare/difference_report.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace duomira::compare {
+
+DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2)
+    : width_(addressWidth), hasCommonAddress_(hasCommonAddress), range1_(range1), range2_(range2) {}
+
+void DifferenceReport::Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
+  const bool extendsLastRun = !runs_.empty() && runs_.back().kind == kind &&
+                              address == runs_.back().firstAddress + (count_ - runs_.back().firstLine);
+  if (!extendsLastRun) runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
+  bytes1_.resize(count_ + 1);
+  bytes2_.resize(count_ + 1);
+  bytes1_[count_] = byte1;
+  bytes2_[count_] = byte2;
+  ++count_;
+}
+
+std::size_t DifferenceReport::BodyLineCount() const {
+  if (!hasCommonAddress_) return 0;
+  return count_ == 0 ? 1 : count_ + 1;
+}
+
+std::size_t DifferenceReport::FormatDifference(char* out, const Run& run, std::size_t line) const {
+  const auto address = static_cast<std::uint32_t>(run.firstAddress + (line - run.firstLine));
+  return FormatDifferenceLine(out, width_, address, run.kind, bytes1_[line], bytes2_[line]);
+}
+
+std::string DifferenceReport::BodyLine(std::size_t index) const {
+  assert(index < BodyLineCount());
+  if (count_ == 0) return std::string(kNoDifferences);
+  if (index == 0) return HeaderLine(width_);
+  const std::size_t line = index - 1;
+  // The last run that starts at or before the line holds it.
+  const auto run = std::upper_bound(runs_.begin(), runs_.end(), line,
+                                    [](std::size_t value, const Run& r) { return value < r.firstLine; }) - 1;
+  char text[kMaxDifferenceLine];
+  return std::string(text, FormatDifference(text, *run, line));
+}
+
+std::vector<std::string> DifferenceReport::RangeLines() const {
+  if (!RangesDiffer()) return {};
+  return {std::string(kRangesDiffer), RangeLine("文件1", range1_.minAddr, range1_.maxAddr, width_),
+          RangeLine("文件2", range2_.minAddr, range2_.maxAddr, width_)};
+}
+
+}  // namespace duomira::compare

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/report_text.h"
+#include "platform/byte_buffer.h"
+
+namespace duomira::compare {
+
+// The address range of one image as the report shows it.
+struct AddressRange {
+  std::uint32_t minAddr;
+  std::uint32_t maxAddr;
+  bool operator==(const AddressRange&) const = default;
+};
+
+// The outcome of comparing two images, kept compactly: consecutive differences of one
+// kind form a run that stores its first address once, and every difference adds its two
+// bytes. Lines are produced on demand, in order or by index, never stored as text.
+//
+// Applied to a text pane: when the images share an address, the body lines replace the
+// whole pane (the header and the difference lines, or "没有差异!"); otherwise the pane
+// keeps its text. Then the range lines, if any, are appended.
+class DifferenceReport {
+ public:
+  DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2);
+
+  // Appends the line for the next differing address; addresses come in ascending order.
+  void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2);
+
+  int AddressWidth() const { return width_; }
+  bool HasCommonAddress() const { return hasCommonAddress_; }
+  std::size_t DifferenceCount() const { return count_; }
+  bool RangesDiffer() const { return !(range1_ == range2_); }
+  // True when the report tells of any difference: a differing byte or differing ranges.
+  bool FoundDifferences() const { return count_ > 0 || RangesDiffer(); }
+
+  // The lines that replace the pane: none without a common address.
+  std::size_t BodyLineCount() const;
+  std::string BodyLine(std::size_t index) const;
+  // Calls visit(std::string_view) for each body line in order; the view lives until the
+  // next call.
+  template <class Visit>
+  void ForEachBodyLine(Visit&& visit) const;
+
+  // "文件长度或地址空间不同" and the two range lines, or nothing when the ranges agree.
+  std::vector<std::string> RangeLines() const;
+
+ private:
+  struct Run {
+    std::uint32_t firstAddress;
+    std::uint32_t firstLine;  // index of its first difference among all differences
+    DifferenceKind kind;
+  };
+
+  std::size_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].firstLine : count_; }
+  std::size_t FormatDifference(char* out, const Run& run, std::size_t line) const;
+
+  int width_;
+  bool hasCommonAddress_;
+  AddressRange range1_;
+  AddressRange range2_;
+  std::vector<Run> runs_;
+  platform::ByteBuffer bytes1_;  // per difference, the byte of file 1 (unused where it is empty)
+  platform::ByteBuffer bytes2_;
+  std::size_t count_ = 0;
+};
+
+template <class Visit>
+void DifferenceReport::ForEachBodyLine(Visit&& visit) const {
+  if (!hasCommonAddress_) return;
+  if (count_ == 0) {
+    visit(kNoDifferences);
+    return;
+  }
+  visit(std::string_view(HeaderLine(width_)));
+  char line[kMaxDifferenceLine];
+  for (std::size_t run = 0; run < runs_.size(); ++run) {
+    for (std::size_t index = runs_[run].firstLine, end = RunEnd(run); index < end; ++index) {
+      visit(std::string_view(line, FormatDifference(line, runs_[run], index)));
+    }
+  }
+}
+
+}  // namespace duomira::compare

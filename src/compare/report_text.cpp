@@ -1,0 +1,54 @@
+#include "compare/report_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/hex_digits.h"
+
+namespace duomira::compare {
+namespace {
+
+char* PutAddress(char* out, std::uint32_t value, int width) {
+  for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) *out++ = image::kUpperHexDigits[(value >> shift) & 0xF];
+  return out;
+}
+
+char* PutColumn(char* out, bool empty, std::uint8_t byte) {
+  if (!empty) return image::PutHexByte(out, byte);
+  std::memcpy(out, kEmptyColumn.data(), kEmptyColumn.size());
+  return out + kEmptyColumn.size();
+}
+
+}  // namespace
+
+int AddressWidth(std::uint32_t v) {
+  int width = 8;
+  for (int step = 0; step < 4 && (v & 0xF0000000u) == 0; ++step) {
+    --width;
+    v <<= 4;
+  }
+  return width;
+}
+
+std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
+                                 std::uint8_t byte2) {
+  char* p = PutAddress(out, address, width);
+  std::memcpy(p, ":  ", 3);
+  p = PutColumn(p + 3, kind == DifferenceKind::kFile1Empty, byte1);
+  std::memcpy(p, "   ", 3);
+  p = PutColumn(p + 3, kind == DifferenceKind::kFile2Empty, byte2);
+  return static_cast<std::size_t>(p - out);
+}
+
+std::string HeaderLine(int width) { return std::string(static_cast<std::size_t>(width - 4), ' ') + "地址  文件1 文件2"; }
+
+std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32_t maxAddr, int width) {
+  const auto hex = [width](std::uint32_t v) {
+    char digits[8];
+    const int count = std::max(width, AddressWidth(v));
+    return std::string(digits, PutAddress(digits, v, count));
+  };
+  return std::string(label) + "地址空间：" + hex(minAddr) + "---" + hex(maxAddr);
+}
+
+}  // namespace duomira::compare

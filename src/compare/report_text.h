@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace duomira::compare {
+
+// The texts of the difference report. Lines are UTF-8; their layout counts GBK bytes, in
+// which "空" takes two bytes, the room of two hexadecimal digits, so the columns line up
+// in a fixed-pitch font where a Chinese character is two columns wide.
+inline constexpr std::string_view kNoDifferences = "没有差异!";
+inline constexpr std::string_view kRangesDiffer = "文件长度或地址空间不同";
+inline constexpr std::string_view kEmptyColumn = "空";
+
+enum class DifferenceKind : std::uint8_t { kBothBytes, kFile1Empty, kFile2Empty };
+
+// Room for the longest difference line: 8 address digits, ":  ", two columns of at most
+// three UTF-8 bytes and three spaces.
+inline constexpr std::size_t kMaxDifferenceLine = 8 + 3 + 3 + 3 + 3;
+
+// Writes "AAAA:  B1   B2" with `width` address digits; a column whose file leaves the
+// address empty reads "空". Returns the length.
+std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
+                                 std::uint8_t byte2);
+
+// The column heads above the difference lines: "地址" ends over the address's last digit.
+std::string HeaderLine(int width);
+
+// "文件1地址空间：" and the range, each bound with at least `width` digits.
+std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32_t maxAddr, int width);
+
+// Hexadecimal digits needed for v, at least 4: from 4 up to 8.
+int AddressWidth(std::uint32_t v);
+
+}  // namespace duomira::compare

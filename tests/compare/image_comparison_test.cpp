@@ -1,0 +1,170 @@
+#include "compare/image_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gbk.h"
+#include "support/hex_records.h"
+#include "support/images.h"
+
+namespace duomira::compare {
+namespace {
+
+using test::BinImage;
+using test::DataRecord;
+using test::HexImage;
+using test::HexText;
+using Lines = std::vector<std::string>;
+
+// What the report leaves in a pane that was empty before.
+Lines PaneLines(const DifferenceReport& report) {
+  Lines lines;
+  report.ForEachBodyLine([&lines](std::string_view line) { lines.emplace_back(line); });
+  for (const std::string& line : report.RangeLines()) lines.push_back(line);
+  return lines;
+}
+
+Lines Compare(const image::TFirmwareImage& a, const image::TFirmwareImage& b, std::int32_t mode = cmUsedOnly) {
+  return PaneLines(CompareImages(a, b, mode));
+}
+
+// HEX file 1 (fill FF): 01 02 03 at 0000, 06 at 0005; BIN file 2: 01 02 00 FF 00 06.
+const std::string kExampleHex = HexText({DataRecord(0x0000, {1, 2, 3}), DataRecord(0x0005, {6}), test::kEndRecord});
+const std::vector<std::uint8_t> kExampleBin = {0x01, 0x02, 0x00, 0xFF, 0x00, 0x06};
+
+TEST(ImageComparisonTest, HexAgainstBinInEachMode) {
+  const auto hex = HexImage(kExampleHex, 0xFF);
+  const auto bin = BinImage(kExampleBin);
+  const struct {
+    std::int32_t mode;
+    bool swapped;
+    Lines lines;
+  } cases[] = {
+      {cmUsedOnly, false, {"地址  文件1 文件2", "0002:  03   00"}},
+      {cmWholeSpace, false, {"地址  文件1 文件2", "0002:  03   00", "0003:  空   FF", "0004:  空   00"}},
+      {cmFilledSpace, false, {"地址  文件1 文件2", "0002:  03   00", "0004:  FF   00"}},
+      {cmWholeSpace, true, {"地址  文件1 文件2", "0002:  00   03", "0003:  FF   空", "0004:  00   空"}},
+      {cmUsedOnly, true, {"地址  文件1 文件2", "0002:  00   03"}},
+      {cmFilledSpace, true, {"地址  文件1 文件2", "0002:  00   03", "0004:  00   FF"}},
+      // Any other mode acts as the first.
+      {-1, false, {"地址  文件1 文件2", "0002:  03   00"}},
+      {7, true, {"地址  文件1 文件2", "0002:  00   03"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.swapped ? Compare(bin, hex, c.mode) : Compare(hex, bin, c.mode), c.lines) << c.mode << c.swapped;
+  }
+}
+
+TEST(ImageComparisonTest, FurtherCases) {
+  std::vector<std::uint8_t> big1(0x20000, 0x00);
+  std::vector<std::uint8_t> big2 = big1;
+  big2[0x1ABCD] = 0x5A;
+  const struct {
+    const char* name;
+    image::TFirmwareImage a;
+    image::TFirmwareImage b;
+    Lines lines;
+  } cases[] = {
+      {"BinRangesDiffer", BinImage({0x00, 0x11, 0x22, 0x33}), BinImage({0x00, 0x11, 0x2F, 0x33, 0x44, 0x55}),
+       {"地址  文件1 文件2", "0002:  22   2F", "文件长度或地址空间不同", "文件1地址空间：0000---0003",
+        "文件2地址空间：0000---0005"}},
+      {"FiveDigits", BinImage(big1), BinImage(big2), {" 地址  文件1 文件2", "1ABCD:  00   5A"}},
+      {"IdenticalBin", BinImage({1, 2, 3}), BinImage({1, 2, 3}), {"没有差异!"}},
+      {"SameHexRecordsOtherFills", HexImage(kExampleHex, 0x00), HexImage(kExampleHex, 0xFF), {"没有差异!"}},
+      {"SingleCommonAddress", BinImage({7}), BinImage({7, 8}),
+       {"没有差异!", "文件长度或地址空间不同", "文件1地址空间：0000---0000", "文件2地址空间：0000---0001"}},
+      {"NoCommonHexAddress", HexImage(HexText({DataRecord(0x1000, test::Sequence(0, 16))})),
+       HexImage(HexText({DataRecord(0x0000, test::Sequence(0, 16))})),
+       {"文件长度或地址空间不同", "文件1地址空间：1000---100F", "文件2地址空间：0000---000F"}},
+      {"EmptyBinAgainstBin", BinImage({}), BinImage(test::Sequence(0, 16)),
+       {"文件长度或地址空间不同", "文件1地址空间：0000---FFFFFFFF", "文件2地址空间：0000---000F"}},
+      {"TwoEmptyBin", BinImage({}), BinImage({}), {}},
+      // A HEX image without records holds no byte, even where its range reads 0.
+      {"HexWithoutRecords", HexImage(HexText({test::kEndRecord})), BinImage({1}),
+       {"文件长度或地址空间不同", "文件1地址空间：FFFFFFFF---0000", "文件2地址空间：0000---0000"}},
+      {"TwoHexWithoutRecords", HexImage(HexText({test::kEndRecord})), HexImage(HexText({test::kEndRecord})), {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Compare(c.a, c.b), c.lines) << c.name;
+}
+
+TEST(ImageComparisonTest, AnAddressOnlyOneHexFileDefinesIsEmptyInTheOther) {
+  const std::string text1 = HexText({DataRecord(0x0000, test::Sequence(0, 16)), DataRecord(0x0018, {1})});
+  const std::string text2 = HexText({DataRecord(0x0000, test::Sequence(0, 0x11)), DataRecord(0x0010, {0xAB})});
+  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+    for (const std::uint8_t fill : {0x00, 0xAB}) {
+      EXPECT_EQ(Compare(HexImage(text1, fill), HexImage(text2, 0xFF - fill), mode),
+                (Lines{"地址  文件1 文件2", "0010:  空   AB", "文件长度或地址空间不同", "文件1地址空间：0000---0018",
+                       "文件2地址空间：0000---0010"}));
+      EXPECT_EQ(Compare(HexImage(text2, fill), HexImage(text1, fill), mode),
+                (Lines{"地址  文件1 文件2", "0010:  AB   空", "文件长度或地址空间不同", "文件1地址空间：0000---0010",
+                       "文件2地址空间：0000---0018"}));
+    }
+  }
+}
+
+TEST(ImageComparisonTest, AddressWidthFollowsTheLargerMaxAddr) {
+  const struct {
+    std::uint32_t maxAddr;
+    std::string header;
+    std::string line;
+  } cases[] = {
+      {0xFFFF, "地址  文件1 文件2", "0000:  01   02"},
+      {0x10000, " 地址  文件1 文件2", "00000:  01   02"},
+      {0xFFFFF, " 地址  文件1 文件2", "00000:  01   02"},
+      {0x100000, "  地址  文件1 文件2", "000000:  01   02"},
+      {0x1000000, "   地址  文件1 文件2", "0000000:  01   02"},
+      {0x10000000, "    地址  文件1 文件2", "00000000:  01   02"},
+  };
+  for (const auto& c : cases) {
+    // The larger image holds one byte at its top address; the other one byte at 0.
+    auto large = HexImage(HexText({test::LinearAddressRecord(static_cast<std::uint16_t>(c.maxAddr >> 16)),
+                                   DataRecord(static_cast<std::uint16_t>(c.maxAddr), {9}), test::LinearAddressRecord(0),
+                                   DataRecord(0, {2})}));
+    const Lines lines = Compare(BinImage({1}), large);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], c.header);
+    EXPECT_EQ(lines[1], c.line);
+    // GBK byte counts: w + 13 for the header, w + 10 for a difference line.
+    const std::size_t width = c.line.find(':');
+    EXPECT_EQ(platform::Utf8ToGbk(lines[0]).size(), width + 13);
+    EXPECT_EQ(platform::Utf8ToGbk(lines[1]).size(), width + 10);
+  }
+}
+
+TEST(ImageComparisonTest, LinesByIndexMatchTheLinesInOrder) {
+  // Runs, single differences and every kind of line, across block boundaries.
+  std::vector<std::uint8_t> bytes(300, 0x11);
+  std::string text;
+  for (std::uint16_t a = 0; a < 300; a += 7) text += DataRecord(a, {static_cast<std::uint8_t>(a % 3 == 0 ? 0x11 : a)}) + "\r\n";
+  for (std::uint16_t a = 130; a < 200; ++a) bytes[a] = static_cast<std::uint8_t>(a);
+  const auto hex = HexImage(text);
+  const auto bin = BinImage(bytes);
+  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+    const DifferenceReport report = CompareImages(bin, hex, mode);
+    Lines inOrder;
+    report.ForEachBodyLine([&inOrder](std::string_view line) { inOrder.emplace_back(line); });
+    ASSERT_EQ(inOrder.size(), report.BodyLineCount());
+    EXPECT_EQ(report.DifferenceCount() + 1, inOrder.size());
+    for (std::size_t i = 0; i < inOrder.size(); ++i) ASSERT_EQ(report.BodyLine(i), inOrder[i]) << mode << " " << i;
+  }
+}
+
+TEST(ImageComparisonTest, DifferencesEverywhere) {
+  std::vector<std::uint8_t> a(1000);
+  std::vector<std::uint8_t> b(1000);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<std::uint8_t>(i);
+    b[i] = static_cast<std::uint8_t>(i + (i % 5 == 0 ? 0 : 1));
+  }
+  const DifferenceReport report = CompareImages(BinImage(a), BinImage(b), cmUsedOnly);
+  EXPECT_EQ(report.DifferenceCount(), 800u);
+  EXPECT_EQ(report.BodyLine(1), "0001:  01   02");
+  EXPECT_EQ(report.BodyLine(800), "03E7:  E7   E8");
+  EXPECT_FALSE(report.RangesDiffer());
+  EXPECT_TRUE(report.FoundDifferences());
+}
+
+}  // namespace
+}  // namespace duomira::compare
