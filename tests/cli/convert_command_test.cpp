@@ -1,29 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/command.h"
+#include "support/cli_run.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
 
 namespace duomira::cli {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
-CliRun RunWith(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CliRun RunWith(const std::vector<std::string>& args) { return test::RunCliWith(args); }
 
 class ConvertTest : public ::testing::Test {
  protected:
@@ -84,35 +76,45 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.hex", "fw.hex", "huge.hex"}));
 }
 
+const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex";
+
 TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
-  const std::vector<std::string> cases[] = {
-      {},
-      {"frobnicate"},
-      {"convert", "in.hex", "out.bin"},
-      {"convert", "in.hex", "--to", "bin"},
-      {"convert", "in.hex", "out.bin", "extra", "--to", "bin"},
-      {"convert", "in.hex", "out.bin", "--to", "srec"},
-      {"convert", "in.hex", "out.bin", "--to", "bin", "--format", "elf"},
-      {"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"},
-      {"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"},
-      {"convert", "in.hex", "out.bin", "--to"},
+  const struct {
+    std::vector<std::string> args;
+    std::string usage;
+  } cases[] = {
+      {{}, Usage()},
+      {{"frobnicate"}, Usage()},
+      {{"convert", "in.hex", "out.bin"}, kConvertUsage},
+      {{"convert", "in.hex", "--to", "bin"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "extra", "--to", "bin"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "srec"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "elf"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--encoding", "latin1"}, kConvertUsage},
   };
-  for (const auto& args : cases) {
-    const CliRun run = RunWith(args);
+  for (const auto& c : cases) {
+    const CliRun run = RunWith(c.args);
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(Usage()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.usage), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
 }
 
 TEST(CliUsageTest, HelpPrintsTheUsage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"convert", "--help"}}) {
-    const CliRun run = RunWith(args);
+  for (const char* help : {"--help", "-h"}) {
+    const CliRun run = RunWith({help});
     EXPECT_EQ(run.status, kExitSuccess);
     EXPECT_EQ(run.out, Usage());
     EXPECT_EQ(run.err, "");
   }
+  const CliRun run = RunWith({"convert", "--help"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out.rfind(kConvertUsage, 0), 0u);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "support/cli_run.h"
+#include "support/hex_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::cli {
+namespace {
+
+using test::RunCliWith;
+
+class CompareCommandTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  // The worked pair: HEX 01 02 03 at 0000 and 06 at 0005; BIN 01 02 00 FF 00 06.
+  const std::string hex =
+      dir.Write("v1.hex", test::HexText({test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6}), test::kEndRecord}));
+  const std::string bin = dir.Write("v2.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6));
+};
+
+TEST_F(CompareCommandTest, PrintsTheReportAndExitsOneOnDifferences) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"compare", hex, bin, "--fill1", "FF"}, "地址  文件1 文件2\n0002:  03   00\n"},
+      {{"compare", hex, bin, "--fill1", "FF", "--mode", "used"}, "地址  文件1 文件2\n0002:  03   00\n"},
+      {{"compare", hex, bin, "--fill1", "FF", "--mode", "whole"},
+       "地址  文件1 文件2\n0002:  03   00\n0003:  空   FF\n0004:  空   00\n"},
+      {{"compare", hex, bin, "--fill1", "FF", "--mode", "filled"}, "地址  文件1 文件2\n0002:  03   00\n0004:  FF   00\n"},
+      {{"compare", bin, hex, "--fill2", "FF", "--mode", "whole"},
+       "地址  文件1 文件2\n0002:  00   03\n0003:  FF   空\n0004:  00   空\n"},
+      // The default fill is 00, which makes 0003 differ in the filled mode.
+      {{"compare", hex, bin, "--mode", "filled"}, "地址  文件1 文件2\n0002:  03   00\n0003:  00   FF\n"},
+      // The formats can be forced: the HEX text read as BIN is longer than the image.
+      {{"compare", bin, bin, "--format1", "hex", "--format2", "bin"}, ""},
+  };
+  for (std::size_t i = 0; i + 1 < std::size(cases); ++i) {
+    const test::CliRun run = RunCliWith(cases[i].args);
+    EXPECT_EQ(run.status, kExitDifferent) << i;
+    EXPECT_EQ(run.out, cases[i].out) << i;
+    EXPECT_EQ(run.err, "") << i;
+  }
+  const test::CliRun forced = RunCliWith({"compare", hex, bin, "--format1", "bin"});
+  EXPECT_EQ(forced.status, kExitDifferent);
+  EXPECT_NE(forced.out.find("文件1地址空间：0000---"), std::string::npos);
+}
+
+TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
+  const std::string same = dir.Write("same.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6));
+  const std::string empty1 = dir.Write("empty1.bin", "");
+  const std::string empty2 = dir.Write("empty2.bin", "");
+  test::CliRun run = RunCliWith({"compare", bin, same});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out, "没有差异!\n");
+  // Nothing shared and equal ranges: no line at all.
+  run = RunCliWith({"compare", empty1, empty2});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out, "");
+  // Equal bytes over the common range but different ranges.
+  run = RunCliWith({"compare", same, dir.Write("longer.bin", std::string("\x01\x02\x00\xFF\x00\x06\x07", 7))});
+  EXPECT_EQ(run.status, kExitDifferent);
+  EXPECT_EQ(run.out, "没有差异!\n文件长度或地址空间不同\n文件1地址空间：0000---0005\n文件2地址空间：0000---0006\n");
+}
+
+TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
+  const std::string fifo = dir.File("fifo.bin");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      // File 2 is never opened when file 1 fails (opening the FIFO would be an error).
+      {{"compare", dir.File("missing.hex"), fifo}, "文件1不存在！\n"},
+      {{"compare", hex, fifo, "--fill1", "XY"}, "文件1填充值错误,填充值范围：00-FF\n"},
+      {{"compare", hex, dir.File("missing.bin")}, "文件2不存在！\n"},
+      {{"compare", bin, hex, "--fill2", ""}, "文件2填充值错误,填充值范围：00-FF\n"},
+      {{"compare", bin, dir.Write("bad.hex", ":00\r\n")}, "打开文件2出错!\n"},
+      {{"compare", hex, fifo}, "Cannot open file " + fifo + "\n"},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun run = RunCliWith(c.args);
+    EXPECT_EQ(run.status, kExitFailure) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(CompareCommandTest, GbkEncodingAppliesToStdoutAndStderr) {
+  test::CliRun run = RunCliWith({"compare", hex, bin, "--fill1", "FF", "--mode", "whole", "--encoding", "gbk"});
+  EXPECT_EQ(run.status, kExitDifferent);
+  EXPECT_EQ(run.out,
+            "\xB5\xD8\xD6\xB7  \xCE\xC4\xBC\xFE" "1 \xCE\xC4\xBC\xFE" "2\n0002:  03   00\n0003:  \xBF\xD5   FF\n"
+            "0004:  \xBF\xD5   00\n");
+  run = RunCliWith({"compare", dir.File("missing.hex"), bin, "--encoding=gbk"});
+  EXPECT_EQ(run.err, "\xCE\xC4\xBC\xFE" "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n");
+  run = RunCliWith({"convert", dir.File("missing.hex"), dir.File("out.bin"), "--to", "bin", "--encoding", "gbk"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err, "\xCE\xC4\xBC\xFE" "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n");
+}
+
+TEST(CompareUsageTest, BadUsage) {
+  const std::vector<std::string> cases[] = {
+      {"compare", "a.bin"},
+      {"compare", "a.bin", "b.bin", "c.bin"},
+      {"compare", "a.bin", "b.bin", "--mode", "all"},
+      {"compare", "a.bin", "b.bin", "--format1", "srec"},
+      {"compare", "a.bin", "b.bin", "--encoding", "latin1"},
+      {"compare", "a.bin", "b.bin", "--to", "bin"},
+  };
+  for (const auto& args : cases) {
+    const test::CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_NE(run.err.find("usage: duomira-cli compare FILE1 FILE2"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace duomira::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace duomira::test {
+
+// One in-process run of duomira-cli.
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline CliRun RunCliWith(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = cli::RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace duomira::test
