@@ -8,17 +8,6 @@ namespace duomira::compare {
 DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2)
     : width_(addressWidth), hasCommonAddress_(hasCommonAddress), range1_(range1), range2_(range2) {}
 
-void DifferenceReport::Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-  const bool extendsLastRun = !runs_.empty() && runs_.back().kind == kind &&
-                              address == runs_.back().firstAddress + (count_ - runs_.back().firstLine);
-  if (!extendsLastRun) runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
-  bytes1_.resize(count_ + 1);
-  bytes2_.resize(count_ + 1);
-  bytes1_[count_] = byte1;
-  bytes2_[count_] = byte2;
-  ++count_;
-}
-
 std::size_t DifferenceReport::BodyLineCount() const {
   if (!hasCommonAddress_) return 0;
   return count_ == 0 ? 1 : count_ + 1;

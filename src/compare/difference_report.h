@@ -30,7 +30,16 @@ class DifferenceReport {
   DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2);
 
   // Appends the line for the next differing address; addresses come in ascending order.
-  void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2);
+  void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
+    const bool extendsLastRun = !runs_.empty() && runs_.back().kind == kind &&
+                                address == runs_.back().firstAddress + (count_ - runs_.back().firstLine);
+    if (!extendsLastRun) runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
+    bytes1_.resize(count_ + 1);
+    bytes2_.resize(count_ + 1);
+    bytes1_[count_] = byte1;
+    bytes2_[count_] = byte2;
+    ++count_;
+  }
 
   int AddressWidth() const { return width_; }
   bool HasCommonAddress() const { return hasCommonAddress_; }

@@ -16,13 +16,10 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
   capacity_ = newCapacity;
 }
 
-void ByteBuffer::resize(std::size_t newSize) {
-  if (newSize > capacity_) {
-    if (newSize > kMaxSize) throw PlatformError::OutOfMemory();
-    // Doubling keeps a buffer that grows record by record at linear cost.
-    reserve(std::max(newSize, std::min(capacity_ * 2, kMaxSize)));
-  }
-  size_ = newSize;
+void ByteBuffer::Grow(std::size_t newSize) {
+  if (newSize > kMaxSize) throw PlatformError::OutOfMemory();
+  // Doubling keeps a buffer that grows record by record at linear cost.
+  reserve(std::max(newSize, std::min(capacity_ * 2, kMaxSize)));
 }
 
 }  // namespace duomira::platform

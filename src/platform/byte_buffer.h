@@ -32,11 +32,16 @@ class ByteBuffer {
 
   // Sets the size; bytes below the old size are kept, new ones are undefined.
   // Throws PlatformError::OutOfMemory beyond kMaxSize or when memory runs out.
-  void resize(std::size_t newSize);
+  void resize(std::size_t newSize) {
+    if (newSize > capacity_) Grow(newSize);
+    size_ = newSize;
+  }
   // Makes room for newCapacity bytes without changing the size.
   void reserve(std::size_t newCapacity);
 
  private:
+  void Grow(std::size_t newSize);
+
   struct FreeDeleter {
     void operator()(std::uint8_t* p) const { std::free(p); }
   };
