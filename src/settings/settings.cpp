@@ -1,0 +1,42 @@
+#include "settings/settings.h"
+
+#include "platform/ini_file.h"
+
+namespace duomira::settings {
+namespace {
+
+constexpr const char* kSection = "Options";
+
+}  // namespace
+
+std::string SettingsPath(const std::string& executableFolder) {
+  if (executableFolder.empty() || executableFolder.back() == '/') return executableFolder + "Duomira.ini";
+  return executableFolder + "/Duomira.ini";
+}
+
+WindowSettings ReadSettings(const std::string& iniPath) {
+  const platform::IniFile ini(iniPath);
+  WindowSettings settings;
+  settings.file1 = ini.ReadString(kSection, "File1", "");
+  settings.file2 = ini.ReadString(kSection, "File2", "");
+  settings.format1 = ini.ReadInteger(kSection, "Format1", 0);
+  settings.format2 = ini.ReadInteger(kSection, "Format2", 0);
+  settings.fill1 = ini.ReadString(kSection, "Fill1", "00");
+  settings.fill2 = ini.ReadString(kSection, "Fill2", "00");
+  settings.compare = ini.ReadInteger(kSection, "Compare", 0);
+  return settings;
+}
+
+void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
+  platform::IniFile ini(iniPath);
+  ini.WriteString(kSection, "File1", settings.file1);
+  ini.WriteString(kSection, "File2", settings.file2);
+  ini.WriteInteger(kSection, "Format1", settings.format1);
+  ini.WriteInteger(kSection, "Format2", settings.format2);
+  ini.WriteString(kSection, "Fill1", settings.fill1);
+  ini.WriteString(kSection, "Fill2", settings.fill2);
+  ini.WriteInteger(kSection, "Compare", settings.compare);
+  ini.Save();
+}
+
+}  // namespace duomira::settings

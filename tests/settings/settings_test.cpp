@@ -1,0 +1,52 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace duomira::settings {
+namespace {
+
+TEST(SettingsTest, FirstRunGivesDefaultsAndWritesSevenKeys) {
+  test::TempDir dir;
+  const std::string path = SettingsPath(dir.path().string());
+  EXPECT_EQ(path, dir.File("Duomira.ini"));
+  const WindowSettings defaults = ReadSettings(path);
+  EXPECT_EQ(defaults.file1, "");
+  EXPECT_EQ(defaults.fill2, "00");
+  EXPECT_EQ(defaults.compare, 0);
+  WriteSettings(path, defaults);
+  EXPECT_EQ(test::ReadFile(path),
+            "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n");
+}
+
+TEST(SettingsTest, ValuesComeBackAsStored) {
+  test::TempDir dir;
+  const std::string path = dir.Write("Duomira.ini",
+                                     "[Recent]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\n"
+                                     "Compare=abc\r\n");
+  WindowSettings read = ReadSettings(path);
+  EXPECT_EQ(read.format1, 7);
+  EXPECT_EQ(read.format2, -3);
+  EXPECT_EQ(read.fill1, "zz");
+  EXPECT_EQ(read.fill2, "00");
+  EXPECT_EQ(read.compare, 0);
+
+  const WindowSettings written{"固件 v1.hex", "/tmp/b.bin", 2, -1, "FF", "", 1};
+  WriteSettings(path, written);
+  read = ReadSettings(path);
+  EXPECT_EQ(read.file1, written.file1);
+  EXPECT_EQ(read.file2, written.file2);
+  EXPECT_EQ(read.format1, 2);
+  EXPECT_EQ(read.format2, -1);
+  EXPECT_EQ(read.fill1, "FF");
+  EXPECT_EQ(read.fill2, "");
+  EXPECT_EQ(read.compare, 1);
+  EXPECT_EQ(test::ReadFile(path).rfind("[Recent]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=FF\r\n"
+                                       "Compare=1\r\nFile1=",
+                                       0),
+            0u);
+}
+
+}  // namespace
+}  // namespace duomira::settings
