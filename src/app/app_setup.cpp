@@ -1,0 +1,27 @@
+#include "app/app_setup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace duomira::app {
+
+void SetUpApplication(QApplication& application) {
+  QApplication::setApplicationName(QStringLiteral("Duomira"));
+  QApplication::setStyle(QStringLiteral("Fusion"));
+
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+
+  const QString windowFont = QStringLiteral("宋体");
+  QFont::insertSubstitutions(windowFont, {QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei"),
+                                          QStringLiteral("Noto Sans CJK SC")});
+  QFont font(windowFont);
+  font.setPixelSize(15);
+  QApplication::setFont(font);
+}
+
+}  // namespace duomira::app

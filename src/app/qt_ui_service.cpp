@@ -1,0 +1,43 @@
+#include "app/qt_ui_service.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace duomira::app {
+namespace {
+
+void ShowError(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace
+
+void QtUiService::ShowMessage(QWidget* parent, const QString& text) { ShowError(parent, QStringLiteral("提示"), text); }
+
+void QtUiService::ShowException(QWidget* parent, const QString& message) {
+  ShowError(parent, QStringLiteral("Duomira"), message + QLatin1Char('.'));
+}
+
+std::optional<QString> QtUiService::RunFileDialog(QWidget* parent, const FileDialogState& dialog) {
+  QFileDialog fileDialog(parent);
+  fileDialog.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  fileDialog.setFileMode(dialog.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  fileDialog.setNameFilters(dialog.nameFilters);
+  // The descriptions already name the extension; the case-blind patterns behind them would
+  // only clutter the list.
+  fileDialog.setOption(QFileDialog::HideNameFilterDetails);
+  fileDialog.setDefaultSuffix(dialog.defaultSuffix);
+  if (!dialog.lastFileName.isEmpty()) fileDialog.selectFile(dialog.lastFileName);
+  if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fileDialog.selectedFiles().constFirst();
+}
+
+void QtUiService::OpenUrl(const QString& address) {
+  if (address.isEmpty()) return;
+  QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+}  // namespace duomira::app

@@ -1,0 +1,289 @@
+#include "app/tfm_main.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <new>
+
+#include "app/caption_text.h"
+#include "app/clickable_label.h"
+#include "app/file_drop_filter.h"
+#include "app/help_text.h"
+#include "app/name_filters.h"
+#include "app/pane_view.h"
+#include "app/panel.h"
+#include "app/radio_group.h"
+#include "compare/image_comparison.h"
+#include "image/bin_writer.h"
+#include "image/hex_writer.h"
+#include "image/image_loader.h"
+#include "platform/file_replace.h"
+#include "platform/message_sink.h"
+#include "platform/platform_error.h"
+#include "settings/settings.h"
+
+namespace duomira::app {
+namespace {
+
+// The colours of the window, as the classic desktop palette names them.
+const QColor kBtnFace(0xF0, 0xF0, 0xF0);
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor kLime(0x00, 0xFF, 0x00);
+
+constexpr int kPanel1Width = 505;
+constexpr int kBlockHeight = 209;
+constexpr int kLinkPanelHeight = 25;
+
+// Hands the loader's messages to the message box of the service.
+class MessageBoxSink : public platform::MessageSink {
+ public:
+  MessageBoxSink(UiService& service, QWidget* parent) : service_(service), parent_(parent) {}
+  void ShowMessage(const std::string& text) override { service_.ShowMessage(parent_, QString::fromStdString(text)); }
+
+ private:
+  UiService& service_;
+  QWidget* parent_;
+};
+
+QFont BlockHeadingFont(const QFont& base) {
+  QFont font = base;
+  font.setPixelSize(24);
+  font.setBold(true);
+  return font;
+}
+
+template <class Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QPushButton* ColouredButton(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* button = Place(new QPushButton(parent), name, left, top, width, height);
+  QPalette colours = button->palette();
+  colours.setColor(QPalette::Button, kLime);
+  button->setPalette(colours);
+  return button;
+}
+
+}  // namespace
+
+TfmMain::TfmMain(UiService& service, std::string settingsPath, QWidget* parent)
+    : QWidget(parent), service_(service), settingsPath_(std::move(settingsPath)) {
+  setObjectName(QStringLiteral("fmMain"));
+  const QStringList openFilters = CaseBlindNameFilters(QStringLiteral("Hex Files(*.Hex)|*.HEX|Bin Files(*.Bin)|*.BIN|All Files(*.*)|*.*"));
+  OpenDialog1.nameFilters = OpenDialog2.nameFilters = openFilters;
+  SaveDialog1 = {true, CaseBlindNameFilters(QStringLiteral("Bin Files(*.BIN)|*.BIN|All Files(*.*)|*.*")), QStringLiteral("BIN"), {}};
+  SaveDialog2 = {true, CaseBlindNameFilters(QStringLiteral("Hex Files(*.HEX)|*.HEX|All Files(*.*)|*.*")), QStringLiteral("HEX"), {}};
+  paneSaveDialog_ = {true, CaseBlindNameFilters(QStringLiteral("Text Files(*.txt)|*.TXT|All Files(*.*)|*.*")), QStringLiteral("txt"), {}};
+  BuildControls();
+  Guarded([this] { FormCreate(); });
+}
+
+void TfmMain::BuildControls() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kBtnFace);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  move(221, 177);
+  // 955×598 is the outer size of the window; the client area is what is left inside the frame.
+  resize(939, 559);
+
+  Panel1 = new Panel(this, "Panel1", kBtnFace, Panel::Bevel::kNone);
+  block1_ = BuildFileBlock({image::kFile1Label, kSkyBlue, 0, "Panel4", "Panel5", "Label6", "Label4", "edFile1", "Button4",
+                            "rgFormat1", "Label5", "edFill1", "Button5", "Button6", &TfmMain::Button4Click,
+                            &TfmMain::Button5Click, &TfmMain::Button6Click});
+  block2_ = BuildFileBlock({image::kFile2Label, kMoneyGreen, kBlockHeight, "Panel2", "Panel3", "Label1", "Label2", "edFile2",
+                            "Button1", "rgFormat2", "Label3", "edFill2", "Button2", "Button3", &TfmMain::Button1Click,
+                            &TfmMain::Button2Click, &TfmMain::Button3Click});
+
+  rgCompare = Place(new RadioGroup(Panel1, "rgCompare", QStringLiteral("当HEX文件和BIN文件对比时"),
+                                   {QStringLiteral("只对比HEX用到的空间"), QStringLiteral("对比整个空间"),
+                                    QStringLiteral("HEX未用空间使用填充值再对比整个空间")},
+                                   1),
+                    "rgCompare", 8, 424, 353, 105);
+  rgCompare->SetItemIndex(0);
+  RzBitBtn1 = ColouredButton(Panel1, "RzBitBtn1", 368, 432, 129, 49);
+  RzBitBtn2 = ColouredButton(Panel1, "RzBitBtn2", 368, 496, 129, 31);
+  connect(RzBitBtn1, &QPushButton::clicked, this, &TfmMain::RzBitBtn1Click);
+  connect(RzBitBtn2, &QPushButton::clicked, this, &TfmMain::RzBitBtn2Click);
+
+  RichEdit1 = new PaneView(this);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  QFont paneFont(QStringLiteral("WenQuanYi Zen Hei Mono"));
+  paneFont.setPixelSize(15);
+  paneFont.setStyleHint(QFont::TypeWriter);
+  RichEdit1->setFont(paneFont);
+  connect(RichEdit1, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(); }); });
+
+  Panel6 = new Panel(this, "Panel6", kBtnFace, Panel::Bevel::kLowered);
+  Panel6->setCursor(Qt::PointingHandCursor);
+  Label7 = new ClickableLabel(Panel6);
+  Label7->setObjectName(QStringLiteral("Label7"));
+  Label7->move(8, 8);
+  QPalette linkColours = Label7->palette();
+  linkColours.setColor(QPalette::WindowText, Qt::blue);
+  Label7->setPalette(linkColours);
+  connect(Label7, &ClickableLabel::clicked, this, &TfmMain::Label7Click);
+}
+
+TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
+  auto* block = new Panel(Panel1, layout.panel, layout.colour, Panel::Bevel::kRaised, Panel::Bevel::kLowered);
+  block->setGeometry(0, layout.top, kPanel1Width, kBlockHeight);
+  const int inset = block->Inset();
+  auto* heading = new Panel(block, layout.headingPanel, layout.colour, Panel::Bevel::kRaised);
+  heading->setGeometry(inset, inset, kPanel1Width - 2 * inset, 40);
+  QLabel* title = PlaceLabel(heading, layout.heading, QString::fromUtf8(layout.label), 16, 9);
+  title->setFont(BlockHeadingFont(font()));
+  title->adjustSize();
+
+  PlaceLabel(block, layout.nameLabel, QStringLiteral("文件名："), 8, 56);
+  auto* file = Place(new QLineEdit(block), layout.file, 64, 48, 361, 23);
+  auto* open = Place(new QPushButton(block), layout.open, 432, 48, 57, 25);
+  auto* format = Place(new RadioGroup(block, layout.format, QStringLiteral("文件格式"),
+                                      {QStringLiteral("默认"), QStringLiteral("BIN"), QStringLiteral("HEX")}, 3),
+                       layout.format, 64, 80, 361, 41);
+  format->SetItemIndex(0);
+  PlaceLabel(block, layout.fillLabel, QStringLiteral("填充值："), 8, 144);
+  auto* fill = Place(new QLineEdit(QStringLiteral("00"), block), layout.fill, 64, 136, 113, 23);
+  auto* saveBin = Place(new QPushButton(block), layout.saveBin, 64, 168, 113, 25);
+  auto* saveHex = Place(new QPushButton(block), layout.saveHex, 208, 168, 113, 25);
+  connect(open, &QPushButton::clicked, this, layout.openClick);
+  connect(saveBin, &QPushButton::clicked, this, layout.saveBinClick);
+  connect(saveHex, &QPushButton::clicked, this, layout.saveHexClick);
+
+  // A file dropped anywhere on the block names its file.
+  auto* drops = new FileDropFilter(file, this);
+  for (QWidget* target : {static_cast<QWidget*>(block), static_cast<QWidget*>(file), static_cast<QWidget*>(fill)}) {
+    drops->Watch(target);
+  }
+  return {layout.label, file, fill, format};
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int linkTop = height() - kLinkPanelHeight;
+  Panel6->setGeometry(0, linkTop, width(), kLinkPanelHeight);
+  Panel1->setGeometry(0, 0, kPanel1Width, linkTop);
+  RichEdit1->setGeometry(kPanel1Width, 0, std::max(0, width() - kPanel1Width), linkTop);
+}
+
+template <class Command>
+void TfmMain::Guarded(Command&& command) {
+  try {
+    command();
+  } catch (const platform::PlatformError& error) {
+    service_.ShowException(this, QString::fromUtf8(error.what()));
+  } catch (const std::bad_alloc&) {
+    service_.ShowException(this, QString::fromUtf8(platform::PlatformError::OutOfMemory().what()));
+  } catch (const std::exception&) {
+    service_.ShowException(this, QString());  // not a platform error: shown with an empty message
+  }
+}
+
+void TfmMain::FormCreate() {
+  ReadSettings();
+  setWindowTitle(QString::fromStdString(DescrambledCaption()));
+}
+
+void TfmMain::ReadSettings() {
+  const settings::WindowSettings stored = settings::ReadSettings(settingsPath_);
+  block1_.file->setText(QString::fromStdString(stored.file1));
+  block2_.file->setText(QString::fromStdString(stored.file2));
+  block1_.format->SetItemIndex(stored.format1);
+  block2_.format->SetItemIndex(stored.format2);
+  block1_.fill->setText(QString::fromStdString(stored.fill1));
+  block2_.fill->setText(QString::fromStdString(stored.fill2));
+  rgCompare->SetItemIndex(stored.compare);
+}
+
+void TfmMain::WriteSettings() {
+  settings::WriteSettings(settingsPath_, {block1_.file->text().toStdString(), block2_.file->text().toStdString(),
+                                          block1_.format->ItemIndex(), block2_.format->ItemIndex(),
+                                          block1_.fill->text().toStdString(), block2_.fill->text().toStdString(),
+                                          rgCompare->ItemIndex()});
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  bool written = false;
+  Guarded([this, &written] {
+    FormClose();
+    written = true;
+  });
+  // A settings file that cannot be written keeps the window open.
+  if (written) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TfmMain::FormClose() { WriteSettings(); }
+
+bool TfmMain::Load(const FileBlock& block, image::TFirmwareImage& image) {
+  MessageBoxSink sink(service_, this);
+  return image::LoadImageFile(block.label, block.file->text().toStdString(), image, block.fill->text().toStdString(),
+                              block.format->ItemIndex(), sink);
+}
+
+void TfmMain::PickFile(FileDialogState& dialog, QLineEdit* target) {
+  const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
+  if (!chosen) return;
+  dialog.lastFileName = *chosen;
+  target->setText(*chosen);
+}
+
+void TfmMain::SaveImage(const FileBlock& block, SaveAs kind) {
+  image::TFirmwareImage image;
+  if (!Load(block, image)) return;
+  FileDialogState& dialog = kind == SaveAs::kBin ? SaveDialog1 : SaveDialog2;
+  const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
+  if (!chosen) return;
+  dialog.lastFileName = *chosen;
+  if (kind == SaveAs::kBin) {
+    image::SaveBinFile(image, chosen->toStdString());
+  } else {
+    image::SaveHexFile(image, chosen->toStdString());
+  }
+}
+
+void TfmMain::CompareImages() {
+  image::TFirmwareImage image1;
+  image::TFirmwareImage image2;
+  if (!Load(block1_, image1) || !Load(block2_, image2)) return;
+  auto report =
+      std::make_shared<const compare::DifferenceReport>(compare::CompareImages(image1, image2, rgCompare->ItemIndex()));
+  // Without a common address the pane keeps its text and only the range lines follow.
+  if (report->HasCommonAddress()) RichEdit1->ReplaceWithReport(report);
+  for (std::string& line : report->RangeLines()) RichEdit1->AppendLine(std::move(line));
+}
+
+void TfmMain::SavePaneAs() {
+  const std::optional<QString> chosen = service_.RunFileDialog(this, paneSaveDialog_);
+  if (!chosen) return;
+  paneSaveDialog_.lastFileName = *chosen;
+  const PaneContent& content = RichEdit1->content();
+  const std::string text = content.Text(0, content.LineCount(), "\r\n");
+  platform::ReplaceFileContents(chosen->toStdString(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void TfmMain::Button4Click() { Guarded([this] { PickFile(OpenDialog1, block1_.file); }); }
+void TfmMain::Button1Click() { Guarded([this] { PickFile(OpenDialog2, block2_.file); }); }
+void TfmMain::Button5Click() { Guarded([this] { SaveImage(block1_, SaveAs::kBin); }); }
+void TfmMain::Button2Click() { Guarded([this] { SaveImage(block2_, SaveAs::kBin); }); }
+void TfmMain::Button6Click() { Guarded([this] { SaveImage(block1_, SaveAs::kHex); }); }
+void TfmMain::Button3Click() { Guarded([this] { SaveImage(block2_, SaveAs::kHex); }); }
+void TfmMain::RzBitBtn1Click() { Guarded([this] { CompareImages(); }); }
+void TfmMain::RzBitBtn2Click() { Guarded([this] { RichEdit1->ReplaceWithText(kHelpLines); }); }
+void TfmMain::Label7Click() { Guarded([this] { service_.OpenUrl(FLinkURL); }); }
+
+}  // namespace duomira::app

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <string>
+
+#include "app/ui_service.h"
+#include "image/firmware_image.h"
+
+namespace duomira::app {
+
+class ClickableLabel;
+class Panel;
+class PaneView;
+class RadioGroup;
+
+// The main window: two file blocks, the compare mode, Compare and Help, the report pane
+// and the link at its foot. Each handler gathers its controls' values and makes one call
+// into the core; dialogs and message boxes go through the injected UiService.
+class TfmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  // settingsPath: the settings file; the program passes "Duomira.ini" beside itself.
+  TfmMain(UiService& service, std::string settingsPath, QWidget* parent = nullptr);
+
+  QString FLinkURL;
+
+ public slots:
+  void Button4Click();
+  void Button1Click();
+  void Button5Click();
+  void Button2Click();
+  void Button6Click();
+  void Button3Click();
+  void RzBitBtn1Click();
+  void RzBitBtn2Click();
+  void Label7Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The controls of one file block and the label its messages use.
+  struct FileBlock {
+    const char* label;
+    QLineEdit* file;
+    QLineEdit* fill;
+    RadioGroup* format;
+  };
+  enum class SaveAs { kBin, kHex };
+
+  // The object names of one file block's controls, and its handlers.
+  struct FileBlockLayout {
+    const char* label;
+    const QColor colour;
+    int top;
+    const char* panel;
+    const char* headingPanel;
+    const char* heading;
+    const char* nameLabel;
+    const char* file;
+    const char* open;
+    const char* format;
+    const char* fillLabel;
+    const char* fill;
+    const char* saveBin;
+    const char* saveHex;
+    void (TfmMain::*openClick)();
+    void (TfmMain::*saveBinClick)();
+    void (TfmMain::*saveHexClick)();
+  };
+
+  void BuildControls();
+  FileBlock BuildFileBlock(const FileBlockLayout& layout);
+  void FormCreate();
+  void FormClose();
+  void ReadSettings();
+  void WriteSettings();
+  bool Load(const FileBlock& block, image::TFirmwareImage& image);
+  void PickFile(FileDialogState& dialog, QLineEdit* target);
+  void SaveImage(const FileBlock& block, SaveAs kind);
+  void CompareImages();
+  void SavePaneAs();
+  // Runs a command; a platform error that ends it goes to the exception box.
+  template <class Command>
+  void Guarded(Command&& command);
+
+  UiService& service_;
+  std::string settingsPath_;
+
+  FileDialogState OpenDialog1;
+  FileDialogState OpenDialog2;
+  FileDialogState SaveDialog1;
+  FileDialogState SaveDialog2;
+  FileDialogState paneSaveDialog_;
+
+  Panel* Panel1 = nullptr;
+  Panel* Panel6 = nullptr;
+  FileBlock block1_{};
+  FileBlock block2_{};
+  RadioGroup* rgCompare = nullptr;
+  QPushButton* RzBitBtn1 = nullptr;
+  QPushButton* RzBitBtn2 = nullptr;
+  PaneView* RichEdit1 = nullptr;
+  ClickableLabel* Label7 = nullptr;
+};
+
+}  // namespace duomira::app
