@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+
+#include "app/ui_service.h"
+
+namespace duomira::test {
+
+// Answers the window's dialogs from a script and records what it would have shown.
+class FakeUiService : public app::UiService {
+ public:
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  void ShowException(QWidget*, const QString& message) override { exceptions << message + QLatin1Char('.'); }
+  std::optional<QString> RunFileDialog(QWidget*, const app::FileDialogState& dialog) override {
+    dialogs << dialog;
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void OpenUrl(const QString& address) override { urls << address; }
+
+  QStringList messages;
+  QStringList exceptions;
+  QStringList urls;
+  QList<app::FileDialogState> dialogs;
+  std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
+};
+
+}  // namespace duomira::test

@@ -1,0 +1,359 @@
+#include "app/tfm_main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_setup.h"
+#include "app/caption_text.h"
+#include "app/pane_view.h"
+#include "app/radio_group.h"
+#include "fake_ui_service.h"
+#include "platform/gbk.h"
+#include "support/hex_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::app {
+
+class TfmMainTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  test::FakeUiService service_;
+  QString hex_;  // HEX 01 02 03 at 0000 and 06 at 0005
+  QString bin_;  // BIN 01 02 00 FF 00 06
+
+  std::string SettingsPath() const { return dir_->File("Duomira.ini"); }
+
+  std::unique_ptr<TfmMain> OpenWindow() { return std::make_unique<TfmMain>(service_, SettingsPath()); }
+
+  template <class T>
+  static T* Find(const TfmMain& window, const char* name) {
+    T* widget = window.findChild<T*>(QLatin1String(name));
+    if (widget == nullptr) qFatal("no control %s", name);
+    return widget;
+  }
+  static QLineEdit* Edit(const TfmMain& w, const char* name) { return Find<QLineEdit>(w, name); }
+  static RadioGroup* Group(const TfmMain& w, const char* name) { return Find<RadioGroup>(w, name); }
+  static PaneView* Pane(const TfmMain& w) { return Find<PaneView>(w, "RichEdit1"); }
+  static void Click(const TfmMain& w, const char* button) {
+    QTest::mouseClick(Find<QPushButton>(w, button), Qt::LeftButton);
+  }
+
+  static QStringList PaneLines(const TfmMain& window) {
+    QStringList lines;
+    const PaneContent& content = Pane(window)->content();
+    content.ForEachLine(0, content.LineCount(), [&lines](std::string_view line) {
+      lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    });
+    return lines;
+  }
+
+  void SetFiles(TfmMain& window, const QString& file1, const QString& file2) {
+    Edit(window, "edFile1")->setText(file1);
+    Edit(window, "edFile2")->setText(file2);
+  }
+
+ private slots:
+  void initTestCase() { SetUpApplication(*qApp); }
+
+  void init() {
+    dir_ = std::make_unique<test::TempDir>();
+    service_ = test::FakeUiService();
+    hex_ = QString::fromStdString(
+        dir_->Write("v1.hex", test::HexText({test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6}), test::kEndRecord})));
+    bin_ = QString::fromStdString(dir_->Write("v2.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6)));
+  }
+
+  void startsWithTheControlsOfTheTable() {
+    const auto window = OpenWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("fmMain"));
+    QCOMPARE(window->windowTitle(), QString::fromStdString(DescrambledCaption()));
+    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("00"));
+    QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), 0);
+    QCOMPARE(Group(*window, "rgCompare")->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
+    QCOMPARE(Find<QLabel>(*window, "Label6")->text(), QStringLiteral("文件1"));
+    QCOMPARE(Find<QLabel>(*window, "Label6")->font().pixelSize(), 24);
+    QCOMPARE(Find<QPushButton>(*window, "RzBitBtn1")->geometry(), QRect(368, 432, 129, 49));
+    QCOMPARE(Edit(*window, "edFile2")->geometry(), QRect(64, 48, 361, 23));
+    for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "RzBitBtn1", "RzBitBtn2"}) {
+      QVERIFY(Find<QPushButton>(*window, button)->text().isEmpty());
+    }
+  }
+
+  void theCaptionIsNotInTheProgramInTheClear() {
+    const std::string caption = DescrambledCaption();
+    QVERIFY(!caption.empty());
+    QVERIFY(platform::Utf8ToGbk(caption).size() <= 88);
+    QFile program(QStringLiteral(DUOMIRA_EXECUTABLE));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QVERIFY(!program.readAll().contains(QByteArray::fromStdString(caption)));
+  }
+
+  void compareFillsThePaneByMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("swapped");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("used") << 0 << false << QStringList{"地址  文件1 文件2", "0002:  03   00"};
+    QTest::newRow("whole") << 1 << false
+                           << QStringList{"地址  文件1 文件2", "0002:  03   00", "0003:  空   FF", "0004:  空   00"};
+    QTest::newRow("filled") << 2 << false << QStringList{"地址  文件1 文件2", "0002:  03   00", "0004:  FF   00"};
+    QTest::newRow("whole swapped") << 1 << true
+                                   << QStringList{"地址  文件1 文件2", "0002:  00   03", "0003:  FF   空", "0004:  00   空"};
+    QTest::newRow("no selection") << -1 << false << QStringList{"地址  文件1 文件2", "0002:  03   00"};
+  }
+
+  void compareFillsThePaneByMode() {
+    QFETCH(int, mode);
+    QFETCH(bool, swapped);
+    QFETCH(QStringList, lines);
+    const auto window = OpenWindow();
+    SetFiles(*window, swapped ? bin_ : hex_, swapped ? hex_ : bin_);
+    Edit(*window, swapped ? "edFill2" : "edFill1")->setText(QStringLiteral("ff"));
+    Group(*window, "rgCompare")->SetItemIndex(mode);
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(PaneLines(*window), lines);
+    QVERIFY(service_.messages.isEmpty());
+  }
+
+  void compareAppliesThePaneRules() {
+    const auto window = OpenWindow();
+    Click(*window, "RzBitBtn2");
+    const QStringList help = PaneLines(*window);
+    // No common address: the pane keeps its text and the range lines follow.
+    const QString low = QString::fromStdString(dir_->Write("low.hex", test::HexText({test::DataRecord(0, {1})})));
+    const QString high = QString::fromStdString(dir_->Write("high.hex", test::HexText({test::DataRecord(0x1000, {1})})));
+    SetFiles(*window, high, low);
+    Click(*window, "RzBitBtn1");
+    const QStringList ranges{"文件长度或地址空间不同", "文件1地址空间：1000---1000", "文件2地址空间：0000---0000"};
+    QCOMPARE(PaneLines(*window), help + ranges);
+    // Equal images: the pane is cleared down to one line.
+    SetFiles(*window, bin_, bin_);
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(PaneLines(*window), QStringList{"没有差异!"});
+    // A second report replaces the first entirely.
+    SetFiles(*window, hex_, bin_);
+    Click(*window, "RzBitBtn1");
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(PaneLines(*window), (QStringList{"地址  文件1 文件2", "0002:  03   00"}));
+  }
+
+  void aFailedLoadStopsTheCompareWithItsMessage() {
+    const auto window = OpenWindow();
+    Click(*window, "RzBitBtn2");
+    const QStringList help = PaneLines(*window);
+    SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), bin_);
+    Click(*window, "RzBitBtn1");
+    SetFiles(*window, hex_, bin_);
+    Edit(*window, "edFill1")->setText(QStringLiteral("1FF"));
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1填充值错误,填充值范围：00-FF"}));
+    QCOMPARE(PaneLines(*window), help);
+  }
+
+  void helpTwiceGivesOneCopy() {
+    const auto window = OpenWindow();
+    Click(*window, "RzBitBtn2");
+    Click(*window, "RzBitBtn2");
+    const QStringList lines = PaneLines(*window);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.first(), QStringLiteral("帮助:"));
+    QCOMPARE(platform::Utf8ToGbk(lines.join(QLatin1Char('\n')).toStdString()).size(), 577u);
+  }
+
+  void saveCommands_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("bin");
+    QTest::addColumn<QString>("expected");
+    const std::string hexOut = test::HexText({test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6}), test::kEndRecord});
+    QTest::newRow("file 1 as BIN") << "Button5" << true << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 1 as HEX") << "Button6" << false << QString::fromStdString(hexOut);
+    QTest::newRow("file 2 as BIN") << "Button2" << true << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 2 as HEX") << "Button3" << false << QString::fromStdString(hexOut);
+  }
+
+  void saveCommands() {
+    QFETCH(QString, button);
+    QFETCH(bool, bin);
+    QFETCH(QString, expected);
+    const auto window = OpenWindow();
+    SetFiles(*window, hex_, hex_);
+    const std::string target = dir_->File("out");
+    service_.answers = {QString::fromStdString(target), std::nullopt};
+    Click(*window, button.toLatin1().constData());
+    QCOMPARE(QString::fromLatin1(QByteArray::fromStdString(test::ReadFile(target))), expected);
+    QCOMPARE(service_.dialogs.size(), 1);
+    QVERIFY(service_.dialogs[0].save);
+    QCOMPARE(service_.dialogs[0].defaultSuffix, bin ? QStringLiteral("BIN") : QStringLiteral("HEX"));
+    // The dialog offers the name last chosen in it; cancelling writes nothing.
+    std::filesystem::remove(target);
+    Click(*window, button.toLatin1().constData());
+    QCOMPARE(service_.dialogs[1].lastFileName, QString::fromStdString(target));
+    QVERIFY(!std::filesystem::exists(target));
+  }
+
+  void saveWithoutALoadOpensNoDialog() {
+    const auto window = OpenWindow();
+    SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), hex_);
+    Edit(*window, "edFill2")->setText(QStringLiteral("zz"));
+    for (const char* button : {"Button5", "Button6", "Button2", "Button3"}) Click(*window, button);
+    QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1不存在！", "文件2填充值错误,填充值范围：00-FF",
+                                             "文件2填充值错误,填充值范围：00-FF"}));
+    QVERIFY(service_.dialogs.isEmpty());
+  }
+
+  void aPlatformErrorGoesToTheExceptionBox() {
+    const auto window = OpenWindow();
+    SetFiles(*window, hex_, hex_);
+    const QString target = QString::fromStdString(dir_->File("missing/out.bin"));
+    service_.answers = {target};
+    Click(*window, "Button5");
+    QCOMPARE(service_.exceptions, QStringList{"Cannot create file " + target + "."});
+    QVERIFY(window->isEnabled());
+  }
+
+  void pickFileChangesOnlyTheNameBox() {
+    const auto window = OpenWindow();
+    Group(*window, "rgFormat1")->SetItemIndex(2);
+    service_.answers = {QStringLiteral("/fw/a.hex"), std::nullopt, QStringLiteral("/fw/b.bin")};
+    Click(*window, "Button4");
+    Click(*window, "Button4");
+    Click(*window, "Button1");
+    QCOMPARE(Edit(*window, "edFile1")->text(), QStringLiteral("/fw/a.hex"));
+    QCOMPARE(Edit(*window, "edFile2")->text(), QStringLiteral("/fw/b.bin"));
+    QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 2);
+    QCOMPARE(service_.dialogs[1].lastFileName, QStringLiteral("/fw/a.hex"));
+    QVERIFY(service_.dialogs[2].lastFileName.isEmpty());
+    QVERIFY(!service_.dialogs[0].save);
+  }
+
+  void openFiltersMatchAnyLetterCase() {
+    const auto window = OpenWindow();
+    service_.answers = {std::nullopt};
+    Click(*window, "Button4");
+    const QStringList filters = service_.dialogs[0].nameFilters;
+    QCOMPARE(filters.size(), 3);
+    QVERIFY(filters[0].startsWith(QStringLiteral("Hex Files(*.Hex) (")));
+    for (const char* name : {"fw.hex", "FW.HEX", "fw.Hex"}) std::ignore = dir_->Write(name, "");
+    std::ignore = dir_->Write("fw.bin", "");
+    const QString patterns = filters[0].section(QLatin1Char('('), 2).chopped(1);
+    const QDir folder(QString::fromStdString(dir_->path().string()), patterns);
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), (QStringList{"FW.HEX", "fw.Hex", "fw.hex", "v1.hex"}));
+  }
+
+  void theLinkOpensItsAddress() {
+    const auto window = OpenWindow();
+    QTest::mouseClick(Find<QLabel>(*window, "Label7"), Qt::LeftButton);
+    window->FLinkURL = QStringLiteral("https://duomira.example/");
+    window->Label7Click();
+    QCOMPARE(service_.urls, (QStringList{QString(), "https://duomira.example/"}));
+  }
+
+  void settingsSurviveARestart() {
+    dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
+    {
+      const auto window = OpenWindow();
+      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 2);
+      QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), -1);
+      QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("zz"));
+      QCOMPARE(Edit(*window, "edFill2")->text(), QStringLiteral("00"));
+      QCOMPARE(Group(*window, "rgCompare")->ItemIndex(), 1);
+      Edit(*window, "edFile1")->setText(QStringLiteral("固件.hex"));
+      QVERIFY(window->close());
+    }
+    QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
+             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
+                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\n"));
+    const auto reopened = OpenWindow();
+    QCOMPARE(Edit(*reopened, "edFile1")->text(), QStringLiteral("固件.hex"));
+    QCOMPARE(Group(*reopened, "rgFormat2")->ItemIndex(), -1);
+  }
+
+  void theFirstCloseWritesTheDefaults() {
+    {
+      const auto window = OpenWindow();
+      QVERIFY(window->close());
+    }
+    QCOMPARE(QString::fromStdString(test::ReadFile(SettingsPath())),
+             QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"));
+  }
+
+  void anUnwritableSettingsFileKeepsTheWindowOpen() {
+    const std::string path = dir_->Write("Duomira.ini", "[Options]\r\nFill1=AA\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const auto window = OpenWindow();
+    window->show();
+    QVERIFY(!window->close());
+    QVERIFY(!window->close());
+    QCOMPARE(service_.exceptions, QStringList(2, QString::fromStdString("Unable to write to " + path + ".")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(test::ReadFile(path), std::string("[Options]\r\nFill1=AA\r\n"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    QVERIFY(window->close());
+  }
+
+  void aDroppedFileNamesItsBlock() {
+    const auto window = OpenWindow();
+    const struct {
+      const char* target;
+      const char* nameBox;
+    } drops[] = {{"edFile1", "edFile1"}, {"Panel2", "edFile2"}, {"edFill1", "edFile1"}};
+    for (const auto& drop : drops) {
+      const QString file = QString::fromStdString(dir_->File(std::string(drop.target) + ".hex"));
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(file)});
+      QWidget* target = window->findChild<QWidget*>(QLatin1String(drop.target));
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &dropEvent);
+      QCOMPARE(Edit(*window, drop.nameBox)->text(), file);
+    }
+    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("00"));
+  }
+
+  void thePaneCopiesSelectedLines() {
+    const auto window = OpenWindow();
+    window->show();
+    SetFiles(*window, hex_, bin_);
+    Group(*window, "rgCompare")->SetItemIndex(1);
+    Click(*window, "RzBitBtn1");
+    PaneView* pane = Pane(*window);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), PaneLines(*window).join(QLatin1Char('\n')));
+    // A click selects one line, Shift+Down extends the selection.
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 + pane->fontMetrics().lineSpacing()));
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0002:  03   00\n0003:  空   FF"));
+  }
+
+  void thePaneSavesAsUtf8Text() {
+    const auto window = OpenWindow();
+    SetFiles(*window, hex_, bin_);
+    Click(*window, "RzBitBtn1");
+    const std::string target = dir_->File("report.txt");
+    service_.answers = {QString::fromStdString(target)};
+    emit Pane(*window)->saveAsRequested();
+    QCOMPARE(test::ReadFile(target), std::string("地址  文件1 文件2\r\n0002:  03   00\r\n"));
+  }
+};
+
+}  // namespace duomira::app
+
+QTEST_MAIN(duomira::app::TfmMainTest)
+#include "tfm_main_test.moc"
