@@ -32,7 +32,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.fill2, "00");
   EXPECT_EQ(read.compare, 0);
 
-  const WindowSettings written{"固件 v1.hex", "/tmp/b.bin", 2, -1, "FF", "", 1};
+  const WindowSettings written{"固件 v1.hex", "firmware/b.bin", 2, -1, "FF", "", 1};
   WriteSettings(path, written);
   read = ReadSettings(path);
   EXPECT_EQ(read.file1, written.file1);
