@@ -16,5 +16,5 @@ trap 'rm -rf "$work"' EXIT
 printf '[Options]\r\nFile1=%s\r\nFile2=%s\r\nFormat1=0\r\nFormat2=0\r\nFill1=FF\r\nFill2=00\r\nCompare=%s\r\n' \
   "$file1" "$file2" "$mode" >"$work/Duomira.ini"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-  build/tools/screenshot/duomira-screenshot "$work/Duomira.ini" "$out" "$press"
+  build/tools/screenshot/duomira-screenshot build/src/app/duomira "$work/Duomira.ini" "$out" "$press"
 echo "Saved $out"

@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
   duomira::app::SetUpApplication(application);
   duomira::app::QtUiService service;
   try {
-    duomira::app::TfmMain window(
-        service, duomira::settings::SettingsPath(QCoreApplication::applicationDirPath().toStdString()));
+    duomira::app::TfmMain window(service,
+                                 duomira::settings::SettingsPath(QCoreApplication::applicationDirPath().toStdString()),
+                                 QCoreApplication::applicationFilePath().toStdString());
     window.show();
     return QApplication::exec();
   } catch (const duomira::platform::PlatformError& error) {

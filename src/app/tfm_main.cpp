@@ -16,7 +16,9 @@
 #include "image/bin_writer.h"
 #include "image/hex_writer.h"
 #include "image/image_loader.h"
+#include "package/interface_texts.h"
 #include "platform/file_replace.h"
+#include "platform/gbk.h"
 #include "platform/message_sink.h"
 #include "platform/platform_error.h"
 #include "settings/settings.h"
@@ -77,8 +79,11 @@ QPushButton* ColouredButton(QWidget* parent, const char* name, int left, int top
 
 }  // namespace
 
-TfmMain::TfmMain(UiService& service, std::string settingsPath, QWidget* parent)
-    : QWidget(parent), service_(service), settingsPath_(std::move(settingsPath)) {
+TfmMain::TfmMain(UiService& service, std::string settingsPath, std::string executablePath, QWidget* parent)
+    : QWidget(parent),
+      service_(service),
+      settingsPath_(std::move(settingsPath)),
+      executablePath_(std::move(executablePath)) {
   setObjectName(QStringLiteral("fmMain"));
   const QStringList openFilters = CaseBlindNameFilters(QStringLiteral("Hex Files(*.Hex)|*.HEX|Bin Files(*.Bin)|*.BIN|All Files(*.*)|*.*"));
   OpenDialog1.nameFilters = OpenDialog2.nameFilters = openFilters;
@@ -166,7 +171,7 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
   for (QWidget* target : {static_cast<QWidget*>(block), static_cast<QWidget*>(file), static_cast<QWidget*>(fill)}) {
     drops->Watch(target);
   }
-  return {layout.label, file, fill, format};
+  return {layout.label, file, fill, format, open, saveBin, saveHex};
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
@@ -193,6 +198,28 @@ void TfmMain::Guarded(Command&& command) {
 void TfmMain::FormCreate() {
   ReadSettings();
   setWindowTitle(QString::fromStdString(DescrambledCaption()));
+  ApplyInterfaceTexts(package::kInterfaceTextsEntry);
+}
+
+void TfmMain::ApplyInterfaceTexts(std::int32_t entryIndex) {
+  const package::TextTable table = package::LoadInterfaceTexts(executablePath_, entryIndex);
+  // The table is GBK; a key it lacks gives the empty text, which replaces the old one too.
+  const auto text = [&table](std::string_view key) { return QString::fromStdString(platform::GbkToUtf8(table.Values(key))); };
+  block1_.open->setText(text(package::kOpenKey));
+  block2_.open->setText(text(package::kOpenKey));
+  block1_.saveBin->setText(text(package::kSaveAsBinKey));
+  block2_.saveBin->setText(text(package::kSaveAsBinKey));
+  block1_.saveHex->setText(text(package::kSaveAsHexKey));
+  block2_.saveHex->setText(text(package::kSaveAsHexKey));
+  RzBitBtn1->setText(text(package::kCompareKey));
+  RzBitBtn2->setText(text(package::kHelpKey));
+  rgCompare->setTitle(text(package::kCompareCaptionKey));
+  rgCompare->SetItemText(0, text(package::kCompareString0Key));
+  rgCompare->SetItemText(1, text(package::kCompareString1Key));
+  rgCompare->SetItemText(2, text(package::kCompareString2Key));
+  Label7->setText(text(package::kDisAsmInfoKey));
+  Label7->adjustSize();
+  FLinkURL = text(package::kDisAsmUrlKey);
 }
 
 void TfmMain::ReadSettings() {

@@ -23,7 +23,9 @@ class TfmMain : public QWidget {
 
  public:
   // settingsPath: the settings file; the program passes "Duomira.ini" beside itself.
-  TfmMain(UiService& service, std::string settingsPath, QWidget* parent = nullptr);
+  // executablePath: the file whose appended package holds the interface texts; the
+  // program passes its own.
+  TfmMain(UiService& service, std::string settingsPath, std::string executablePath, QWidget* parent = nullptr);
 
   QString FLinkURL;
 
@@ -49,6 +51,9 @@ class TfmMain : public QWidget {
     QLineEdit* file;
     QLineEdit* fill;
     RadioGroup* format;
+    QPushButton* open;
+    QPushButton* saveBin;
+    QPushButton* saveHex;
   };
   enum class SaveAs { kBin, kHex };
 
@@ -76,6 +81,7 @@ class TfmMain : public QWidget {
   void BuildControls();
   FileBlock BuildFileBlock(const FileBlockLayout& layout);
   void FormCreate();
+  void ApplyInterfaceTexts(std::int32_t entryIndex);
   void FormClose();
   void ReadSettings();
   void WriteSettings();
@@ -90,6 +96,7 @@ class TfmMain : public QWidget {
 
   UiService& service_;
   std::string settingsPath_;
+  std::string executablePath_;
 
   FileDialogState OpenDialog1;
   FileDialogState OpenDialog2;

@@ -36,7 +36,14 @@ class TfmMainTest : public QObject {
 
   std::string SettingsPath() const { return dir_->File("Duomira.ini"); }
 
-  std::unique_ptr<TfmMain> OpenWindow() { return std::make_unique<TfmMain>(service_, SettingsPath()); }
+  // The built window carries the interface texts in its package.
+  static std::string Program() {
+    return qEnvironmentVariable("DUOMIRA_EXECUTABLE_UNDER_TEST", QStringLiteral(DUOMIRA_EXECUTABLE)).toStdString();
+  }
+
+  std::unique_ptr<TfmMain> OpenWindow(const std::string& executable = Program()) {
+    return std::make_unique<TfmMain>(service_, SettingsPath(), executable);
+  }
 
   template <class T>
   static T* Find(const TfmMain& window, const char* name) {
@@ -77,12 +84,17 @@ class TfmMainTest : public QObject {
   }
 
   void startsWithTheControlsOfTheTable() {
-    const auto window = OpenWindow();
+    // This test program carries no package: the captions stay empty, without a message.
+    const auto window = OpenWindow(QCoreApplication::applicationFilePath().toStdString());
     QCOMPARE(window->objectName(), QStringLiteral("fmMain"));
     QCOMPARE(window->windowTitle(), QString::fromStdString(DescrambledCaption()));
     QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("00"));
     QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), 0);
-    QCOMPARE(Group(*window, "rgCompare")->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
+    QVERIFY(Group(*window, "rgCompare")->title().isEmpty());
+    QCOMPARE(Group(*window, "rgCompare")->Count(), 3);
+    QVERIFY(Find<QLabel>(*window, "Label7")->text().isEmpty());
+    QVERIFY(window->FLinkURL.isEmpty());
+    QVERIFY(service_.messages.isEmpty() && service_.exceptions.isEmpty());
     QCOMPARE(Find<QLabel>(*window, "Label6")->text(), QStringLiteral("文件1"));
     QCOMPARE(Find<QLabel>(*window, "Label6")->font().pixelSize(), 24);
     QCOMPARE(Find<QPushButton>(*window, "RzBitBtn1")->geometry(), QRect(368, 432, 129, 49));
@@ -90,6 +102,37 @@ class TfmMainTest : public QObject {
     for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "RzBitBtn1", "RzBitBtn2"}) {
       QVERIFY(Find<QPushButton>(*window, button)->text().isEmpty());
     }
+  }
+
+  void captionsComeFromTheProgramsOwnPackage() {
+    dir_->Write("Duomira.ini", "[Options]\r\nCompare=2\r\n");
+    const auto window = OpenWindow();
+    const struct {
+      const char* control;
+      const char* caption;
+    } captions[] = {{"Button4", "打开"},      {"Button1", "打开"},      {"Button5", "另存为BIN"}, {"Button2", "另存为BIN"},
+                    {"Button6", "另存为HEX"}, {"Button3", "另存为HEX"}, {"RzBitBtn1", "对比"},    {"RzBitBtn2", "帮助"}};
+    for (const auto& c : captions) QCOMPARE(Find<QPushButton>(*window, c.control)->text(), QString::fromUtf8(c.caption));
+    RadioGroup* modes = Group(*window, "rgCompare");
+    QCOMPARE(modes->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
+    const QList<QRadioButton*> items = modes->findChildren<QRadioButton*>();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[2]->text(), QStringLiteral("HEX未用空间使用填充值再对比整个空间"));
+    QCOMPARE(modes->ItemIndex(), 2);  // the restored choice survives the new texts
+    QVERIFY(!Find<QLabel>(*window, "Label7")->text().isEmpty());
+    QCOMPARE(window->FLinkURL, QStringLiteral("https://duomira.example/"));
+    QVERIFY(service_.messages.isEmpty() && service_.exceptions.isEmpty());
+  }
+
+  void anUnreadableProgramStillOpensTheWindow() {
+    dir_->Write("Duomira.ini", "[Options]\r\nFill1=AB\r\n");
+    const std::string missing = dir_->File("moved-away");
+    const auto window = OpenWindow(missing);
+    QCOMPARE(service_.exceptions, QStringList{QString::fromStdString("Cannot open file " + missing + ".")});
+    // The steps before the texts took effect; the texts keep what they were.
+    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("AB"));
+    QCOMPARE(window->windowTitle(), QString::fromStdString(DescrambledCaption()));
+    QCOMPARE(Group(*window, "rgCompare")->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
   }
 
   void theCaptionIsNotInTheProgramInTheClear() {
@@ -255,9 +298,10 @@ class TfmMainTest : public QObject {
   void theLinkOpensItsAddress() {
     const auto window = OpenWindow();
     QTest::mouseClick(Find<QLabel>(*window, "Label7"), Qt::LeftButton);
-    window->FLinkURL = QStringLiteral("https://duomira.example/");
-    window->Label7Click();
-    QCOMPARE(service_.urls, (QStringList{QString(), "https://duomira.example/"}));
+    // Without a package the address is empty; the service then opens nothing.
+    const auto bare = OpenWindow(QCoreApplication::applicationFilePath().toStdString());
+    bare->Label7Click();
+    QCOMPARE(service_.urls, (QStringList{"https://duomira.example/", QString()}));
   }
 
   void settingsSurviveARestart() {

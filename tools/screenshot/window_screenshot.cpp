@@ -1,6 +1,7 @@
 // Opens the window as the program does, optionally presses Compare or Help, and saves a
 // picture of it, so a person can check how it looks.
-// Usage: duomira-screenshot SETTINGS.ini OUT.png [compare|help]
+// Usage: duomira-screenshot DUOMIRA SETTINGS.ini OUT.png [compare|help]
+// DUOMIRA is the built window, whose appended package holds the interface texts.
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -24,20 +25,20 @@ class PrintingUiService : public duomira::app::UiService {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc < 3) {
-    std::cerr << "usage: duomira-screenshot SETTINGS.ini OUT.png [compare|help]\n";
+  if (argc < 4) {
+    std::cerr << "usage: duomira-screenshot DUOMIRA SETTINGS.ini OUT.png [compare|help]\n";
     return 2;
   }
   duomira::app::SetUpApplication(application);
   PrintingUiService service;
-  duomira::app::TfmMain window(service, argv[1]);
+  duomira::app::TfmMain window(service, argv[2], argv[1]);
   window.show();
-  const QString press = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const QString press = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
   if (press == QLatin1String("compare")) window.RzBitBtn1Click();
   if (press == QLatin1String("help")) window.RzBitBtn2Click();
   int status = 0;
   QTimer::singleShot(300, [&] {
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) status = 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[3]))) status = 1;
     QApplication::quit();
   });
   QApplication::exec();
