@@ -40,6 +40,34 @@ void CompareBin(benchmark::State& state, std::size_t differEvery) {
 void BM_CompareEqualBin64MiB(benchmark::State& state) { CompareBin(state, 0); }
 void BM_CompareBin64MiBDifferingEvery16th(benchmark::State& state) { CompareBin(state, 16); }
 
+// A HEX image over the same bytes whose records leave a gap of 256 bytes every 64 KiB.
+image::TFirmwareImage HexImage(std::uint8_t seed, std::size_t differEvery) {
+  image::TFirmwareImage image = BinImage(seed, differEvery);
+  image.Used.resize(kImageSize);
+  for (std::size_t a = 0; a < kImageSize; ++a) image.Used[a] = (a & 0xFFFF) < 0xFF00 ? 1 : 0;
+  image.Kind = image::ikHex;
+  return image;
+}
+
+// One byte in a hundred differs, as between two builds of a firmware.
+void BM_CompareHexHex64MiBDifferingEvery100th(benchmark::State& state) {
+  const image::TFirmwareImage a = HexImage(0, 0);
+  const image::TFirmwareImage b = HexImage(1, 100);
+  for (auto _ : state) benchmark::DoNotOptimize(CompareImages(a, b, cmUsedOnly).DifferenceCount());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
+}
+
+void CompareHexBin(benchmark::State& state, std::int32_t mode) {
+  const image::TFirmwareImage a = HexImage(0, 0);
+  const image::TFirmwareImage b = BinImage(1, 100);
+  for (auto _ : state) benchmark::DoNotOptimize(CompareImages(a, b, mode).DifferenceCount());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
+}
+
+void BM_CompareHexBinUsedOnly(benchmark::State& state) { CompareHexBin(state, cmUsedOnly); }
+void BM_CompareHexBinWholeSpace(benchmark::State& state) { CompareHexBin(state, cmWholeSpace); }
+void BM_CompareHexBinFilledSpace(benchmark::State& state) { CompareHexBin(state, cmFilledSpace); }
+
 // Producing the text of 4 Mi difference lines, as the command-line tool streams them.
 void BM_FormatReportLines(benchmark::State& state) {
   const DifferenceReport report = CompareImages(BinImage(0, 0), BinImage(1, 16), cmUsedOnly);
@@ -53,6 +81,10 @@ void BM_FormatReportLines(benchmark::State& state) {
 
 BENCHMARK(BM_CompareEqualBin64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16th)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareHexHex64MiBDifferingEvery100th)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareHexBinUsedOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareHexBinWholeSpace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareHexBinFilledSpace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatReportLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

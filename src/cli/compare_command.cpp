@@ -27,7 +27,9 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   }
 
   const compare::DifferenceReport report = compare::CompareImages(image1, image2, *mode);
-  report.ForEachBodyLine([&outputs](std::string_view line) { outputs.out.Line(line); });
+  // Straight into the output block: a report may run to millions of lines.
+  report.WriteBodyLines([&outputs](std::size_t maxLength) { return outputs.out.LineSpace(maxLength); },
+                        [&outputs](char* behind) { outputs.out.EndLine(behind); });
   for (const std::string& line : report.RangeLines()) outputs.out.Line(line);
   outputs.out.Flush();
   return report.FoundDifferences() ? kExitDifferent : kExitSuccess;

@@ -1,19 +1,28 @@
 #include "cli/text_output.h"
 
+#include <algorithm>
+
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
 
 namespace duomira::cli {
 
 void TextOutput::Flush() {
-  if (!pending_.empty()) {
-    const std::string converted = encoding_ == TextEncoding::kGbk ? platform::Utf8ToGbk(pending_) : std::string();
-    const std::string& bytes = encoding_ == TextEncoding::kGbk ? converted : pending_;
+  if (used_ != 0) {
+    const std::string_view lines(pending_.data(), used_);
+    const std::string converted = encoding_ == TextEncoding::kGbk ? platform::Utf8ToGbk(lines) : std::string();
+    const std::string_view bytes = encoding_ == TextEncoding::kGbk ? std::string_view(converted) : lines;
     stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    pending_.clear();
+    used_ = 0;
   }
   stream_.flush();
   if (!stream_) throw platform::PlatformError::StreamWriteError();
+}
+
+void TextOutput::MakeRoom(std::size_t lineSize) {
+  if (used_ != 0) Flush();
+  // A block and a line more, so that the line that fills a block still fits.
+  if (pending_.size() < lineSize) pending_.resize(std::max(lineSize, kBlockSize + 256));
 }
 
 }  // namespace duomira::cli

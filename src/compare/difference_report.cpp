@@ -15,7 +15,7 @@ std::size_t DifferenceReport::BodyLineCount() const {
 
 std::size_t DifferenceReport::FormatDifference(char* out, const Run& run, std::size_t line) const {
   const auto address = static_cast<std::uint32_t>(run.firstAddress + (line - run.firstLine));
-  return FormatDifferenceLine(out, width_, address, run.kind, bytes1_[line], bytes2_[line]);
+  return FormatDifferenceLine(out, width_, address, run.kind, bytes_[2 * line], bytes_[2 * line + 1]);
 }
 
 std::string DifferenceReport::BodyLine(std::size_t index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,13 +32,14 @@ class DifferenceReport {
 
   // Appends the line for the next differing address; addresses come in ascending order.
   void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-    const bool extendsLastRun = !runs_.empty() && runs_.back().kind == kind &&
-                                address == runs_.back().firstAddress + (count_ - runs_.back().firstLine);
-    if (!extendsLastRun) runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
-    bytes1_.resize(count_ + 1);
-    bytes2_.resize(count_ + 1);
-    bytes1_[count_] = byte1;
-    bytes2_[count_] = byte2;
+    if (address != runContinuesAt_ || kind != runKind_) {
+      runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
+      runKind_ = kind;
+    }
+    runContinuesAt_ = std::uint64_t{address} + 1;
+    bytes_.resize(2 * count_ + 2);
+    bytes_[2 * count_] = byte1;
+    bytes_[2 * count_ + 1] = byte2;
     ++count_;
   }
 
@@ -55,6 +57,10 @@ class DifferenceReport {
   // next call.
   template <class Visit>
   void ForEachBodyLine(Visit&& visit) const;
+  // Writes each body line in order where the caller wants it: place(maxLength) gives room
+  // for a line, end(char* behindLastByte) takes it when written.
+  template <class Place, class End>
+  void WriteBodyLines(Place&& place, End&& end) const;
 
   // "文件长度或地址空间不同" and the two range lines, or nothing when the ranges agree.
   std::vector<std::string> RangeLines() const;
@@ -74,25 +80,39 @@ class DifferenceReport {
   AddressRange range1_;
   AddressRange range2_;
   std::vector<Run> runs_;
-  platform::ByteBuffer bytes1_;  // per difference, the byte of file 1 (unused where it is empty)
-  platform::ByteBuffer bytes2_;
+  platform::ByteBuffer bytes_;  // per difference, the bytes of file 1 and 2 (unused where empty)
   std::size_t count_ = 0;
+  // The address and kind with which the next difference extends the last run.
+  std::uint64_t runContinuesAt_ = ~std::uint64_t{0};
+  DifferenceKind runKind_ = DifferenceKind::kBothBytes;
 };
+
+template <class Place, class End>
+void DifferenceReport::WriteBodyLines(Place&& place, End&& end) const {
+  const auto copy = [&](std::string_view text) {
+    char* out = place(text.size());
+    end(std::copy(text.begin(), text.end(), out));
+  };
+  if (!hasCommonAddress_) return;
+  if (count_ == 0) return copy(kNoDifferences);
+  copy(HeaderLine(width_));
+  for (std::size_t run = 0; run < runs_.size(); ++run) {
+    for (std::size_t index = runs_[run].firstLine, last = RunEnd(run); index < last; ++index) {
+      char* out = place(kMaxDifferenceLine);
+      end(out + FormatDifference(out, runs_[run], index));
+    }
+  }
+}
 
 template <class Visit>
 void DifferenceReport::ForEachBodyLine(Visit&& visit) const {
-  if (!hasCommonAddress_) return;
-  if (count_ == 0) {
-    visit(kNoDifferences);
-    return;
-  }
-  visit(std::string_view(HeaderLine(width_)));
-  char line[kMaxDifferenceLine];
-  for (std::size_t run = 0; run < runs_.size(); ++run) {
-    for (std::size_t index = runs_[run].firstLine, end = RunEnd(run); index < end; ++index) {
-      visit(std::string_view(line, FormatDifference(line, runs_[run], index)));
-    }
-  }
+  std::string line;
+  WriteBodyLines(
+      [&line](std::size_t maxLength) {
+        line.resize(maxLength);
+        return line.data();
+      },
+      [&](char* behind) { visit(std::string_view(line.data(), static_cast<std::size_t>(behind - line.data()))); });
 }
 
 }  // namespace duomira::compare

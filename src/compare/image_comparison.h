@@ -14,7 +14,9 @@ namespace duomira::compare {
 // only one defines ("空" in the other's column). When a HEX image meets a BIN image the
 // mode decides: cmUsedOnly compares the addresses the HEX file defines, cmWholeSpace also
 // lists every other one with "空" for the HEX file, cmFilledSpace compares all of them,
-// the HEX image's fill included. An image without any byte shares no address.
+// the HEX image's fill included. An image without any byte shares no address. Throws
+// PlatformError "Stream read error" when an image maps a file that another program cut
+// short meanwhile.
 DifferenceReport CompareImages(const image::TFirmwareImage& image1, const image::TFirmwareImage& image2,
                                std::int32_t mode);
 

@@ -8,9 +8,13 @@
 namespace duomira::compare {
 namespace {
 
+// Writes `width` digits of value, two at a time from the right.
 char* PutAddress(char* out, std::uint32_t value, int width) {
-  for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) *out++ = image::kUpperHexDigits[(value >> shift) & 0xF];
-  return out;
+  char* const end = out + width;
+  char* digits = end;
+  for (; digits - out >= 2; digits -= 2, value >>= 8) std::memcpy(digits - 2, image::kUpperHexPairs[value & 0xFF].data(), 2);
+  if (digits != out) *out = image::kUpperHexDigits[value & 0x0F];
+  return end;
 }
 
 char* PutColumn(char* out, bool empty, std::uint8_t byte) {

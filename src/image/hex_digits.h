@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace duomira::image {
 
@@ -19,10 +21,18 @@ inline constexpr std::array<std::uint8_t, 256> kUpperHexDigitValue = [] {
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
+// The two upper-case digits of every byte value, so that a byte costs one lookup.
+inline constexpr std::array<std::array<char, 2>, 256> kUpperHexPairs = [] {
+  std::array<std::array<char, 2>, 256> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    table[value] = {kUpperHexDigits[value >> 4], kUpperHexDigits[value & 0x0F]};
+  }
+  return table;
+}();
+
 // Writes a byte as two upper-case hexadecimal digits.
 inline char* PutHexByte(char* out, std::uint8_t value) {
-  out[0] = kUpperHexDigits[value >> 4];
-  out[1] = kUpperHexDigits[value & 0x0F];
+  std::memcpy(out, kUpperHexPairs[value].data(), 2);
   return out + 2;
 }
 

@@ -17,6 +17,7 @@ constexpr std::size_t kMaxRecordBytes = 1 + 2 + 1 + 255 + 1;
 struct Record {
   std::array<std::uint8_t, kMaxRecordBytes> bytes;
   std::size_t decoded = 0;  // digit pairs on the line, including any beyond the buffer
+  std::uint8_t sum = 0;      // of bytes 0 to count + 4, which is 0 for a sound record
 
   std::uint8_t count() const { return bytes[0]; }
   std::uint16_t offset() const { return static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]); }
@@ -42,10 +43,57 @@ bool DecodeLine(std::string_view line, Record& record) {
   return true;
 }
 
-bool ChecksumIsZero(const Record& record) {
+// The digit tables of the fast path: a character's value as the high or the low half of a
+// byte, bit 8 set for a character that is no digit, so that one OR both assembles the
+// byte and gathers whether any character was bad.
+constexpr std::uint16_t kBadDigit = 0x100;
+constexpr auto kHighHalf = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = kUpperHexDigitValue[c] == kNotADigit ? kBadDigit : static_cast<std::uint16_t>(kUpperHexDigitValue[c] << 4);
+  }
+  return table;
+}();
+constexpr auto kLowHalf = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = kUpperHexDigitValue[c] == kNotADigit ? kBadDigit : kUpperHexDigitValue[c];
+  }
+  return table;
+}();
+
+// Records nearly always come as one line of exactly the digits their byte count asks for,
+// followed by a break or the end of the text. Decodes and sums such a line straight from
+// the text and returns its length; returns 0 for any other line, which DecodeLine then
+// reads from its start, so that every line reads alike on either way.
+std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
+  constexpr std::size_t kShortest = 1 + 2 * 5;
+  if (rest.size() < kShortest || rest[0] != ':') return 0;
+  const auto* text = reinterpret_cast<const unsigned char*>(rest.data()) + 1;
+  const std::uint16_t count = kHighHalf[text[0]] | kLowHalf[text[1]];
+  if (count >= kBadDigit) return 0;
+  const std::size_t bytes = std::size_t{count} + 5;
+  const std::size_t length = 1 + 2 * bytes;
+  if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
+  std::uint16_t seen = 0;
+  std::uint8_t sum = 0;
+  for (std::size_t k = 0; k < bytes; ++k) {
+    const std::uint16_t byte = kHighHalf[text[2 * k]] | kLowHalf[text[2 * k + 1]];
+    seen |= byte;
+    record.bytes[k] = static_cast<std::uint8_t>(byte);
+    sum = static_cast<std::uint8_t>(sum + byte);
+  }
+  if (seen >= kBadDigit) return 0;
+  record.decoded = bytes;
+  record.sum = sum;
+  return length;
+}
+
+// The low 8 bits of the sum from the count to the checksum byte.
+std::uint8_t RecordSum(const Record& record) {
   std::uint8_t sum = 0;
   for (std::size_t k = 0; k < record.count() + 5u; ++k) sum = static_cast<std::uint8_t>(sum + record.bytes[k]);
-  return sum == 0;
+  return sum;
 }
 
 bool IsAddressRecord(const Record& record, std::uint8_t type) {
@@ -60,14 +108,13 @@ void StoreData(TFirmwareImage& image, std::uint32_t address, const std::uint8_t*
   if (last > image.MaxAddr) image.MaxAddr = last;
   if (end > platform::ByteBuffer::kMaxSize) throw platform::PlatformError::OutOfMemory();
 
-  const std::size_t oldSize = image.Data.size();
-  if (end > oldSize) {
+  if (end > image.Data.size()) {
+    if (address > image.Data.size()) {
+      image.Data.resize(address, fill);
+      image.Used.resize(address, 0);
+    }
     image.Data.resize(end);
     image.Used.resize(end);
-    if (address > oldSize) {
-      std::memset(image.Data.data() + oldSize, fill, address - oldSize);
-      std::memset(image.Used.data() + oldSize, 0, address - oldSize);
-    }
   }
   std::memcpy(image.Data.data() + address, bytes, count);
   std::memset(image.Used.data() + address, 1, count);
@@ -80,13 +127,19 @@ bool ReadHexText(std::string_view text, TFirmwareImage& image, std::uint8_t fill
   // Extended segment (02) and linear (04) address records both set the base; the last seen wins.
   std::uint32_t base = 0;
   platform::LineReader lines(text);
-  std::string_view line;
   Record record;
-  while (lines.Next(line)) {
-    if (!DecodeLine(line, record)) return false;
-    if (record.decoded < 5 || record.decoded < record.count() + 5u) return false;
+  for (;;) {
+    if (const std::size_t length = DecodeExactRecord(lines.Remaining(), record); length != 0) {
+      lines.SkipLine(length);
+    } else {
+      std::string_view line;
+      if (!lines.Next(line)) break;
+      if (!DecodeLine(line, record)) return false;
+      if (record.decoded < 5 || record.decoded < record.count() + 5u) return false;
+      record.sum = RecordSum(record);
+    }
     if (record.count() == 0) return true;
-    if (!ChecksumIsZero(record)) return false;
+    if (record.sum != 0) return false;
     if (IsAddressRecord(record, 0x04)) {
       base = std::uint32_t{record.word()} << 16;
     } else if (IsAddressRecord(record, 0x02)) {
@@ -100,8 +153,10 @@ bool ReadHexText(std::string_view text, TFirmwareImage& image, std::uint8_t fill
 
 bool LoadHexFile(const std::string& fileName, TFirmwareImage& image, std::uint8_t fill) {
   image.Kind = ikHex;
-  const platform::ByteBuffer content = platform::ReadWholeFile(fileName);
-  return ReadHexText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), image, fill);
+  const platform::ByteBuffer content = platform::MapWholeFile(fileName);
+  const bool read = ReadHexText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), image, fill);
+  content.EnsureIntact();
+  return read;
 }
 
 }  // namespace duomira::image

@@ -45,7 +45,7 @@ bool LoadImageFile(const std::string& label, const std::string& fileName, TFirmw
     return true;
   }
 
-  image.Data = platform::ReadWholeFile(fileName);
+  image.Data = platform::MapWholeFile(fileName);
   image.MinAddr = 0;
   image.MaxAddr = static_cast<std::uint32_t>(image.Data.size() - 1);
   image.Kind = ikBin;

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <span>
+
+#include "platform/file_mapping.h"
 
 namespace duomira::platform {
 
@@ -17,17 +17,21 @@ class ByteBuffer {
   static constexpr std::size_t kMaxSize = 0x7FFFFFFF;
 
   ByteBuffer() = default;
-  ByteBuffer(ByteBuffer&&) noexcept = default;
-  ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
+  // Holds a mapped file's bytes without copying them; growing the buffer beyond them
+  // moves its bytes to memory of its own.
+  explicit ByteBuffer(FileMapping mapping);
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
   ByteBuffer(const ByteBuffer&) = delete;
   ByteBuffer& operator=(const ByteBuffer&) = delete;
+  ~ByteBuffer();
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::uint8_t* data() { return storage_.get(); }
-  const std::uint8_t* data() const { return storage_.get(); }
-  std::uint8_t& operator[](std::size_t index) { return storage_.get()[index]; }
-  std::uint8_t operator[](std::size_t index) const { return storage_.get()[index]; }
+  std::uint8_t* data() { return bytes_; }
+  const std::uint8_t* data() const { return bytes_; }
+  std::uint8_t& operator[](std::size_t index) { return bytes_[index]; }
+  std::uint8_t operator[](std::size_t index) const { return bytes_[index]; }
   std::span<const std::uint8_t> bytes() const { return {data(), size_}; }
 
   // Sets the size; bytes below the old size are kept, new ones are undefined.
@@ -35,21 +39,31 @@ class ByteBuffer {
   void resize(std::size_t newSize) {
     if (newSize > capacity_) Grow(newSize);
     size_ = newSize;
+    if (newSize > zeroFrom_) zeroFrom_ = newSize;
   }
+  // Sets the size like resize, the new bytes taking `value`. Memory that the buffer never
+  // handed out is still zero as it came from the system, so zeros cost nothing there:
+  // a gap of hundreds of MiB below an image's first address is never touched.
+  void resize(std::size_t newSize, std::uint8_t value);
   // Makes room for newCapacity bytes without changing the size.
   void reserve(std::size_t newCapacity);
 
+  // For a buffer that maps a file: throws PlatformError "Stream read error" when another
+  // program cut the file short while it was mapped, so that what was read from it (zeros
+  // in place of the lost bytes) is not taken for the file's content.
+  void EnsureIntact() const;
+
  private:
   void Grow(std::size_t newSize);
+  void Release();
 
-  struct FreeDeleter {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
-  // malloc/realloc rather than new[]: glibc grows large blocks with mremap, so growing
-  // a buffer of hundreds of MiB moves no bytes.
-  std::unique_ptr<std::uint8_t, FreeDeleter> storage_;
+  // Memory of its own comes straight from the system (mmap, grown by mremap, which moves
+  // no bytes), so that what was never handed out is known to be zero.
+  std::uint8_t* bytes_ = nullptr;  // memory of its own, or the mapped file
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::size_t zeroFrom_ = 0;  // every byte from here to the capacity is zero
+  FileMapping mapping_;       // holds the bytes when the buffer maps a file
 };
 
 }  // namespace duomira::platform

@@ -82,6 +82,18 @@ bool WriteAll(int fd, std::span<const std::uint8_t> content) {
   return true;
 }
 
+// Writes the parts straight to the temporary file.
+class TemporaryFileSink : public ContentSink {
+ public:
+  explicit TemporaryFileSink(int fd) : fd_(fd) {}
+  void Write(std::span<const std::uint8_t> part) override {
+    if (!WriteAll(fd_, part)) throw PlatformError::StreamWriteError();
+  }
+
+ private:
+  int fd_;
+};
+
 void SyncFolder(const std::string& folder) {
   UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());  // best effort: the rename itself already happened
@@ -90,16 +102,23 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 void ReplaceFileContents(const std::string& fileName, std::span<const std::uint8_t> content) {
+  ReplaceFileContents(fileName, [content](ContentSink& sink) { sink.Write(content); });
+}
+
+void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce) {
   const std::string target = ResolveTarget(fileName);
   const std::string folder = FolderOf(target);
 
   std::optional<struct stat> existing;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
-    // Writable by us and not marked read-only: a file whose mode grants nobody write
+    // Only a regular file is replaced: the rename would put one in the place of a FIFO or a
+    // device node, and merely opening a device (a serial port) may act on it. It must be
+    // writable by us and not marked read-only: a file whose mode grants nobody write
     // access stays as it is even for the superuser.
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0) throw PlatformError::CannotCreateFile(fileName);
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!probe.valid() || (info.st_mode & 0222) == 0) throw PlatformError::CannotCreateFile(fileName);
+    if (!probe.valid()) throw PlatformError::CannotCreateFile(fileName);
     existing = info;
   }
 
@@ -114,7 +133,18 @@ void ReplaceFileContents(const std::string& fileName, std::span<const std::uint8
     // Only the superuser may hand the file back to another owner; others keep theirs.
     [[maybe_unused]] const int ignored = ::fchown(temp.fd.get(), existing->st_uid, existing->st_gid);
   }
-  if (::fchmod(temp.fd.get(), mode) != 0 || !WriteAll(temp.fd.get(), content) || ::fsync(temp.fd.get()) != 0) {
+  if (::fchmod(temp.fd.get(), mode) != 0) {
+    discard();
+    throw PlatformError::StreamWriteError();
+  }
+  TemporaryFileSink sink(temp.fd.get());
+  try {
+    produce(sink);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  if (::fsync(temp.fd.get()) != 0) {
     discard();
     throw PlatformError::StreamWriteError();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -11,9 +12,23 @@ namespace duomira::platform {
 // temporary file beside the target, reach the disk, and only then take the target's name.
 // A replaced file keeps its permission bits (and, where allowed, its owner).
 // Throws PlatformError: "Cannot create file NAME" when the target cannot be written
-// (missing folder, a directory, read-only, no rights), "Stream write error" when
+// (missing folder, no regular file, read-only, no rights), "Stream write error" when
 // writing fails (disk full); in both cases the target is untouched and no temporary
 // file remains.
 void ReplaceFileContents(const std::string& fileName, std::span<const std::uint8_t> content);
+
+// Takes a file's new content part by part, in order.
+class ContentSink {
+ public:
+  virtual void Write(std::span<const std::uint8_t> part) = 0;
+
+ protected:
+  ~ContentSink() = default;
+};
+
+// ReplaceFileContents with the content handed over in parts: `produce` writes them to the
+// sink it is given, so that a large content need not be held whole in memory. Whatever
+// `produce` throws leaves the target untouched and no temporary file, like a failed write.
+void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce);
 
 }  // namespace duomira::platform

@@ -11,12 +11,17 @@ LineReader::LineReader(std::string_view text) : pos_(text.data()), end_(text.dat
 
 bool LineReader::Next(std::string_view& line) {
   if (pos_ >= end_) return false;
-  const char* start = pos_;
-  while (pos_ < end_ && *pos_ != '\r' && *pos_ != '\n') ++pos_;
-  line = std::string_view(start, static_cast<std::size_t>(pos_ - start));
+  const char* lineEnd = pos_;
+  while (lineEnd < end_ && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+  line = std::string_view(pos_, static_cast<std::size_t>(lineEnd - pos_));
+  SkipLine(line.size());
+  return true;
+}
+
+void LineReader::SkipLine(std::size_t length) {
+  pos_ += length;
   if (pos_ < end_ && *pos_ == '\r') ++pos_;
   if (pos_ < end_ && *pos_ == '\n') ++pos_;
-  return true;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -16,6 +16,12 @@ class LineReader {
   // Stores the next line and returns true, or returns false when the text is used up.
   bool Next(std::string_view& line);
 
+  // The text from the next line on, for a caller that can tell a line's length faster
+  // than the reader finds its break.
+  std::string_view Remaining() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+  // Passes over the next line, `length` characters that hold no break, and its break.
+  void SkipLine(std::size_t length);
+
  private:
   const char* pos_;
   const char* end_;

@@ -1,13 +1,19 @@
 #include "compare/image_comparison.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gbk.h"
+#include "platform/platform_error.h"
 #include "support/hex_records.h"
 #include "support/images.h"
+#include "support/mapped_image.h"
+#include "support/temp_dir.h"
 
 namespace duomira::compare {
 namespace {
@@ -164,6 +170,69 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
   EXPECT_EQ(report.BodyLine(800), "03E7:  E7   E8");
   EXPECT_FALSE(report.RangesDiffer());
   EXPECT_TRUE(report.FoundDifferences());
+}
+
+TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
+  test::TempDir dir;
+  const std::string name = dir.Write("a.bin", std::string(100000, 'x'));
+  const image::TFirmwareImage mapped = test::MappedBinImage(name);
+  ASSERT_EQ(::truncate(name.c_str(), 0), 0);
+  try {
+    CompareImages(mapped, BinImage(std::vector<std::uint8_t>(100000, 'y')), cmUsedOnly);
+    FAIL() << "no error";
+  } catch (const platform::PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Stream read error");
+  }
+}
+
+// Every pairing and mode against a plain address-by-address reading of the rules, with
+// differences and unused bytes at the edges of the stretches the walk skips whole.
+TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {
+  constexpr std::size_t kSize = 2 * 4096 + 13;
+  std::vector<std::uint8_t> bytes1(kSize);
+  std::vector<std::uint8_t> used1(kSize, 1);
+  for (std::size_t a = 0; a < kSize; ++a) bytes1[a] = static_cast<std::uint8_t>(a * 7 + 3);
+  std::vector<std::uint8_t> bytes2 = bytes1;
+  std::vector<std::uint8_t> used2 = used1;
+  for (const std::size_t a : {0, 1, 7, 8, 9, 62, 63, 64, 4095, 4096, 4097, 8191, 8192, 8203}) bytes2[a] ^= 0x5A;
+  for (const std::size_t a : {2, 8, 64, 4000, 4096, 8200, 8202}) used1[a] = 0;
+  for (const std::size_t a : {3, 9, 63, 4095, 8199, 8202}) used2[a] = 0;
+  const auto hex = [](const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& used) {
+    image::TFirmwareImage image = BinImage(bytes);
+    image.Used.resize(used.size());
+    std::copy(used.begin(), used.end(), image.Used.data());
+    image.Kind = image::ikHex;
+    return image;
+  };
+  const image::TFirmwareImage bin1 = BinImage(bytes1);
+  const image::TFirmwareImage bin2 = BinImage(bytes2);
+  const image::TFirmwareImage hex1 = hex(bytes1, used1);
+  const image::TFirmwareImage hex2 = hex(bytes2, used2);
+
+  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+    for (const bool hexFile1 : {false, true}) {
+      for (const bool hexFile2 : {false, true}) {
+        Lines expected = {HeaderLine(4)};
+        for (std::size_t a = 0; a < kSize; ++a) {
+          const bool in1 = !hexFile1 || used1[a] != 0;
+          const bool in2 = !hexFile2 || used2[a] != 0;
+          std::optional<DifferenceKind> kind;
+          if ((in1 && in2) || (hexFile1 != hexFile2 && mode == cmFilledSpace)) {
+            if (bytes1[a] != bytes2[a]) kind = DifferenceKind::kBothBytes;
+          } else if (hexFile1 && hexFile2) {
+            if (in1 || in2) kind = in1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
+          } else if (mode == cmWholeSpace) {
+            kind = in1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
+          }
+          if (!kind) continue;
+          char line[kMaxDifferenceLine];
+          expected.emplace_back(line, FormatDifferenceLine(line, 4, static_cast<std::uint32_t>(a), *kind, bytes1[a], bytes2[a]));
+        }
+        EXPECT_EQ(Compare(hexFile1 ? hex1 : bin1, hexFile2 ? hex2 : bin2, mode), expected)
+            << mode << hexFile1 << hexFile2;
+      }
+    }
+  }
 }
 
 }  // namespace

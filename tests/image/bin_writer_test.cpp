@@ -1,10 +1,15 @@
 #include "image/bin_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "image/hex_reader.h"
 #include "platform/platform_error.h"
 #include "support/hex_records.h"
+#include "support/mapped_image.h"
 #include "support/temp_dir.h"
 
 namespace duomira::image {
@@ -39,6 +44,23 @@ TEST(BinWriterTest, ACreateErrorNamesTheFile) {
     FAIL();
   } catch (const platform::PlatformError& error) {
     EXPECT_EQ(error.what(), "Cannot create file " + dir.File("missing/out.bin"));
+  }
+}
+
+TEST(BinWriterTest, AFileCutShortBeforeOrWhileItIsWrittenLeavesTheTarget) {
+  for (const bool readBefore : {false, true}) {
+    test::TempDir dir;
+    const std::string name = dir.Write("fw.bin", std::string(100000, 'x'));
+    const TFirmwareImage mapped = test::MappedBinImage(name);
+    ASSERT_EQ(::truncate(name.c_str(), 0), 0);
+    // A read from the image meets the loss at once; otherwise the write does.
+    if (readBefore) {
+      EXPECT_EQ(mapped.Data[50000], 0);
+    }
+    const std::string target = dir.Write("out.bin", "old");
+    EXPECT_THROW(SaveBinFile(mapped, target), platform::PlatformError) << readBefore;
+    EXPECT_EQ(test::ReadFile(target), "old");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fw.bin", "out.bin"}));
   }
 }
 

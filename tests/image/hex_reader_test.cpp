@@ -225,5 +225,33 @@ TEST(HexReaderTest, LoadHexFileReadsTheFile) {
   EXPECT_EQ(missing.Kind, ikHex);
 }
 
+// Well-formed records are decoded straight from the text, every other line by the line
+// rules; these lines lie on the border between the two and must read as the rules say.
+TEST(HexReaderTest, LinesAtTheEdgeOfWellFormedReadByTheLineRules) {
+  const std::map<std::uint32_t, std::uint8_t> stored = {{0, 1}, {1, 2}, {2, 3}};
+  const struct {
+    const char* name;
+    std::string text;
+    bool accepted;
+    std::map<std::uint32_t, std::uint8_t> defined;
+  } cases[] = {
+      {"LastLineWithoutBreak", kRecord, true, stored},
+      {"NulRightAfterTheRecord", kRecord + "\0:zz"s, true, stored},
+      {"EndRecordWithoutBreak", kRecord + "\n" + kEndRecord, true, stored},
+      {"PairsAfterTheChecksum", kRecord + "00\r\n" + kEndRecord, true, stored},
+      {"BlankAfterTheChecksum", kRecord + " \r\n" + DataRecord(0x10, {4}), false, {}},
+      {"BreakInsideTheDigits", ":0300000001\r0203F7\r\n", false, {}},
+      {"NulInsideTheDigits", ":0300000001\0" "0203F7\r\n"s, false, {}},
+      {"BadDigitInTheCount", ":0G000000010203F7\r\n", false, {}},
+      {"CountBeyondTheLine", ":04000000010203F6\r\n" + kEndRecord, false, {}},
+      {"EndRecordCutShort", kRecord + "\r\n:00000001", false, stored},
+  };
+  for (const auto& c : cases) {
+    TFirmwareImage image;
+    EXPECT_EQ(ReadHexText(c.text, image, 0), c.accepted) << c.name;
+    EXPECT_EQ(Defined(image), c.defined) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace duomira::image

@@ -1,6 +1,7 @@
 #include "image/hex_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/platform_error.h"
 #include "platform/text_lines.h"
 #include "support/hex_records.h"
+#include "support/mapped_image.h"
 #include "support/temp_dir.h"
 
 namespace duomira::image {
@@ -143,6 +145,32 @@ TEST(HexWriterTest, SaveHexFileWritesTheText) {
   SaveHexFile(image, dir.File("out.hex"));
   EXPECT_EQ(test::ReadFile(dir.File("out.hex")), Text(image));
   EXPECT_THROW(SaveHexFile(image, dir.File("missing/out.hex")), platform::PlatformError);
+}
+
+TEST(HexWriterTest, AFileCutShortWhileItIsWrittenAsHexIsAReadError) {
+  test::TempDir dir;
+  const std::string name = dir.Write("fw.bin", std::string(100000, 'x'));
+  const TFirmwareImage mapped = test::MappedBinImage(name);
+  ASSERT_EQ(::truncate(name.c_str(), 0), 0);
+  const std::string target = dir.Write("out.hex", "old");
+  try {
+    SaveHexFile(mapped, target);
+    FAIL() << "no error";
+  } catch (const platform::PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Stream read error");
+  }
+  EXPECT_EQ(test::ReadFile(target), "old");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fw.bin", "out.hex"}));
+}
+
+TEST(HexWriterTest, SaveHexFileWritesLargeTextsBlockByBlockIntact) {
+  // About 1.7 MiB of text, which the file receives in several blocks.
+  test::TempDir dir;
+  std::vector<std::uint8_t> bytes(600000);
+  for (std::size_t a = 0; a < bytes.size(); ++a) bytes[a] = static_cast<std::uint8_t>(a * 13 + (a >> 9));
+  const TFirmwareImage image = BinImage(bytes);
+  SaveHexFile(image, dir.File("out.hex"));
+  EXPECT_EQ(test::ReadFile(dir.File("out.hex")), Text(image));
 }
 
 }  // namespace

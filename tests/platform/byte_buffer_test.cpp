@@ -34,5 +34,22 @@ TEST(ByteBufferTest, MoreThanTheLimitIsOutOfMemory) {
   EXPECT_THROW(buffer.reserve(ByteBuffer::kMaxSize + 1), PlatformError);
 }
 
+TEST(ByteBufferTest, GrowingWithAValueFillsExactlyTheNewBytes) {
+  ByteBuffer buffer;
+  buffer.resize(100, 0xAA);
+  buffer.resize(10);
+  // Bytes once handed out keep their old values until filled again, zeros included.
+  buffer.resize(200, 0x00);
+  buffer.resize(300, 0x55);
+  buffer.resize(1 << 20, 0x00);  // beyond what the buffer ever held
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const std::uint8_t expected = i < 10 ? 0xAA : i < 200 ? 0x00 : i < 300 ? 0x55 : 0x00;
+    ASSERT_EQ(buffer[i], expected) << i;
+  }
+  buffer.resize(50, 0x77);  // shrinking fills nothing
+  EXPECT_EQ(buffer.size(), 50u);
+  EXPECT_EQ(buffer[49], 0x00);
+}
+
 }  // namespace
 }  // namespace duomira::platform

@@ -120,5 +120,28 @@ TEST(ReplaceFileContentsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.bin"});
 }
 
+TEST(ReplaceFileContentsTest, ContentInPartsArrivesWholeAndInOrder) {
+  test::TempDir dir;
+  const std::string target = dir.Write("fw.hex", "old");
+  ReplaceFileContents(target, [](ContentSink& sink) {
+    for (const char* part : {"one ", "", "two ", "three"}) sink.Write(Bytes(part));
+  });
+  EXPECT_EQ(test::ReadFile(target), "one two three");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.hex"});
+}
+
+TEST(ReplaceFileContentsTest, AProducerThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+  test::TempDir dir;
+  const std::string target = dir.Write("fw.hex", "old");
+  EXPECT_THROW(ReplaceFileContents(target,
+                                   [](ContentSink& sink) {
+                                     sink.Write(Bytes("half of it"));
+                                     throw PlatformError::StreamReadError();
+                                   }),
+               PlatformError);
+  EXPECT_EQ(test::ReadFile(target), "old");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.hex"});
+}
+
 }  // namespace
 }  // namespace duomira::platform

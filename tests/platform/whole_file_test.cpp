@@ -34,5 +34,29 @@ TEST(ReadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   }
 }
 
+TEST(MapWholeFileTest, HoldsEveryByteWithoutReadingThem) {
+  test::TempDir dir;
+  std::string content(300000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
+  const ByteBuffer mapped = MapWholeFile(dir.Write("big.bin", content));
+  EXPECT_EQ(test::AsString(mapped.bytes()), content);
+  EXPECT_NO_THROW(mapped.EnsureIntact());
+  EXPECT_TRUE(MapWholeFile(dir.Write("empty.bin", "")).empty());
+}
+
+TEST(MapWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo}) {
+    try {
+      MapWholeFile(name);
+      FAIL() << name;
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.what(), "Cannot open file " + name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace duomira::platform

@@ -1,0 +1,82 @@
+// Kernels of reading Intel HEX: decoding record lines into an image, in records of 16 and
+// 32 bytes and with the records in shuffled order.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/hex_reader.h"
+
+namespace duomira::image {
+namespace {
+
+constexpr std::size_t kImageSize = 16u << 20;
+
+std::string RecordLine(std::uint8_t type, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string line = ":";
+  std::uint8_t sum = 0;
+  const auto put = [&](std::uint8_t b) {
+    sum = static_cast<std::uint8_t>(sum + b);
+    line += kDigits[b >> 4];
+    line += kDigits[b & 15];
+  };
+  put(static_cast<std::uint8_t>(count));
+  put(static_cast<std::uint8_t>(offset >> 8));
+  put(static_cast<std::uint8_t>(offset));
+  put(type);
+  for (std::size_t k = 0; k < count; ++k) put(bytes[k]);
+  put(static_cast<std::uint8_t>(-sum));
+  return line + "\r\n";
+}
+
+// A dense image from address 0 as HEX text; each data record is preceded by its
+// extended linear address record when shuffled, so that every order means the same.
+std::string HexText(std::size_t recordSize, bool shuffled) {
+  std::vector<std::uint8_t> data(kImageSize);
+  std::mt19937 random(1);
+  for (auto& b : data) b = static_cast<std::uint8_t>(random());
+  std::vector<std::string> records;
+  for (std::size_t a = 0; a < kImageSize; a += recordSize) {
+    const std::uint8_t upper[2] = {static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16)};
+    std::string record = RecordLine(0x00, static_cast<std::uint16_t>(a), data.data() + a, recordSize);
+    if (shuffled || a % 0x10000 == 0) record = RecordLine(0x04, 0, upper, 2) + record;
+    records.push_back(std::move(record));
+  }
+  if (shuffled) std::shuffle(records.begin(), records.end(), random);
+  std::string text;
+  for (const std::string& record : records) text += record;
+  return text + ":00000001FF\r\n";
+}
+
+void ReadHex(benchmark::State& state, std::size_t recordSize, bool shuffled) {
+  const std::string text = HexText(recordSize, shuffled);
+  // One image, emptied before each run, keeps its memory: the kernel measures decoding and
+  // storing, not the page faults of a fresh image.
+  TFirmwareImage image;
+  for (auto _ : state) {
+    image.Data.resize(0);
+    image.Used.resize(0);
+    image.MinAddr = 0xFFFFFFFF;
+    image.MaxAddr = 0;
+    benchmark::DoNotOptimize(ReadHexText(text, image, 0xFF));
+    benchmark::DoNotOptimize(image.Data.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadHex16ByteRecords(benchmark::State& state) { ReadHex(state, 16, false); }
+void BM_ReadHex32ByteRecords(benchmark::State& state) { ReadHex(state, 32, false); }
+void BM_ReadHexShuffled(benchmark::State& state) { ReadHex(state, 16, true); }
+
+BENCHMARK(BM_ReadHex16ByteRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHex32ByteRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHexShuffled)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace duomira::image
+
+BENCHMARK_MAIN();

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Times duomira-cli against the tools engineers use today on the same jobs: srec_cat and
+# srec_cmp (srecord), objcopy (binutils), python3-intelhex, cmp -l, and `cat FILE` as the
+# limit of reading the input. The workloads are generated afresh (bench/workloads.py) in a
+# temporary folder; the commands of a job run in turns, round after round, and the table
+# shows the median wall time, the peak memory and the time as a multiple of the fastest
+# peer's. Usage: bench/peers.sh [ROUNDS]   (default 5; a command that has used up 8 s is
+# not run again). TMPDIR chooses the disk the workloads and outputs live on. The peers come
+# from Debian packages, installed here when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-5}
+budget_ns=8000000000
+
+tools/ensure-packages.sh srecord binutils python3 python3-intelhex diffutils coreutils time eatmydata
+if [ -d build ]; then cmake --build build --target duomira-cli >/dev/null; else tools/build.sh; fi
+cli=$PWD/build/src/cli/duomira-cli
+# Debian's own interpreter, which the python3-intelhex package installs the module for.
+python=/usr/bin/python3
+intelhex=/usr/share/python3-intelhex
+# Turns fsync into a no-op, to show what forcing the output to disk costs.
+nofsync="LD_PRELOAD=$(dpkg -L libeatmydata1 | grep '/libeatmydata\.so$' | head -n 1)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "Generating the workloads in $work ..."
+"$python" bench/workloads.py "$work"
+cd "$work"
+
+printf '%-24s %-22s %9s %10s %10s  %s\n' job tool "median s" "peak MiB" "x fastest" "note"
+printf '%-24s %-22s %9s %10s %10s  %s\n' "" "" "" "" "peer" ""
+
+# job NAME, then one "TOOL|KIND|NOTE|COMMAND" per command. KIND is "us" for duomira-cli,
+# "peer" for a peer tool doing the same job, "other" for one whose job differs and "limit"
+# for the read limit; the last two are shown but are no peers. A command fails when it
+# exits with a status above $worst_ok (comparisons say "differ" with 1, srec_cmp with 2).
+job() {
+  local name=$1
+  shift
+  local -a tools kinds notes commands
+  local -A times spent peak failed
+  local entry i round
+  for entry in "$@"; do
+    IFS='|' read -r tool kind note command <<<"$entry"
+    tools+=("$tool") kinds+=("$kind") notes+=("$note") commands+=("$command")
+  done
+  for ((round = 0; round < rounds; ++round)); do
+    for i in "${!commands[@]}"; do
+      [ "${spent[$i]:-0}" -gt "$budget_ns" ] && continue
+      sync
+      local start end
+      start=$(date +%s%N)
+      local status=0
+      /usr/bin/time -f %M -o "mem.$i" bash -c "${commands[$i]}" >/dev/null 2>"err.$i" || status=$?
+      end=$(date +%s%N)
+      if [ "$status" -gt "$worst_ok" ]; then failed[$i]=$status; fi
+      times[$i]+="$((end - start)) "
+      spent[$i]=$((${spent[$i]:-0} + end - start))
+      peak[$i]=$(tail -n 1 "mem.$i")
+    done
+  done
+  local -a medians
+  local fastest= ours=
+  for i in "${!commands[@]}"; do
+    medians[$i]=$(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
+    if [ "${kinds[$i]}" = peer ] && [ -z "${failed[$i]:-}" ] && { [ -z "$fastest" ] || [ "${medians[$i]}" -lt "$fastest" ]; }; then
+      fastest=${medians[$i]}
+    fi
+  done
+  for i in "${!commands[@]}"; do
+    printf '%-24s %-22s %9.3f %10.1f %10s  %s\n' "$name" "${tools[$i]}" \
+      "$(awk -v t="${medians[$i]}" 'BEGIN {print t / 1e9}')" \
+      "$(awk -v k="${peak[$i]}" 'BEGIN {print k / 1024}')" \
+      "$(awk -v t="${medians[$i]}" -v f="$fastest" 'BEGIN {printf "%.2f", t / f}')" "${notes[$i]}"
+    name=""
+    if [ -n "${failed[$i]:-}" ]; then echo "   ${tools[$i]} FAILED (exit ${failed[$i]}): $(head -c 200 "err.$i")"; fi
+    if [ "${kinds[$i]}" = us ]; then ours=${medians[$i]}; fi
+  done
+  awk -v o="$ours" -v f="$fastest" 'BEGIN {printf "   duomira-cli: %.1fx the speed of the fastest peer\n\n", f / o}'
+}
+
+# The convert jobs, each also without fsync: the new file is forced to disk before it
+# replaces the old one, which the peers do not do.
+worst_ok=0
+for mib in 4 16; do
+  job "W1 $mib MiB HEX->BIN" \
+    "duomira-cli|us||$cli convert w1-$mib.hex out.bin --to bin" \
+    "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.hex out.bin --to bin" \
+    "objcopy|peer||objcopy -I ihex -O binary --gap-fill 0 w1-$mib.hex out.bin" \
+    "srec_cat|peer||srec_cat w1-$mib.hex -intel -o out.bin -binary" \
+    "intelhex hex2bin.py|peer||$python $intelhex/hex2bin.py w1-$mib.hex out.bin" \
+    "cat|limit|reads the input|cat w1-$mib.hex"
+  job "W1 $mib MiB HEX->HEX" \
+    "duomira-cli|us||$cli convert w1-$mib.hex out.hex --to hex" \
+    "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.hex out.hex --to hex" \
+    "objcopy|peer||objcopy -I ihex -O ihex w1-$mib.hex out.hex" \
+    "srec_cat|peer|LF line ends|srec_cat w1-$mib.hex -intel -o out.hex -intel -obs=16" \
+    "intelhex module|peer||$python -c 'import intelhex, sys; intelhex.IntelHex(sys.argv[1]).write_hex_file(sys.argv[2])' w1-$mib.hex out.hex" \
+    "cat|limit|reads the input|cat w1-$mib.hex"
+  job "W1 $mib MiB BIN->HEX" \
+    "duomira-cli|us||$cli convert w1-$mib.bin out.hex --to hex" \
+    "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.bin out.hex --to hex" \
+    "objcopy|peer|type-02 records below 1 MiB|objcopy -I binary -O ihex w1-$mib.bin out.hex" \
+    "srec_cat|peer|LF line ends|srec_cat w1-$mib.bin -binary -o out.hex -intel -obs=16" \
+    "intelhex bin2hex.py|peer||$python $intelhex/bin2hex.py w1-$mib.bin out.hex" \
+    "cat|limit|reads the input|cat w1-$mib.bin"
+done
+
+job "W2 HEX->BIN from 0" \
+  "duomira-cli|us|129 MiB file|$cli convert w2.hex out.bin --to bin" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.bin --to bin" \
+  "srec_cat|peer|129 MiB file|srec_cat w2.hex -intel -fill 0 0 0x08100000 -o out.bin -binary" \
+  "intelhex hex2bin.py|peer|129 MiB file|$python $intelhex/hex2bin.py --range=0: --pad=00 w2.hex out.bin" \
+  "objcopy|other|from 0x08000000: 1 MiB file|objcopy -I ihex -O binary --gap-fill 0 w2.hex out.bin" \
+  "cat|limit|reads the input|cat w2.hex"
+job "W2 HEX->HEX" \
+  "duomira-cli|us||$cli convert w2.hex out.hex --to hex" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.hex --to hex" \
+  "objcopy|peer||objcopy -I ihex -O ihex w2.hex out.hex" \
+  "srec_cat|peer|LF line ends|srec_cat w2.hex -intel -o out.hex -intel -obs=16" \
+  "intelhex module|peer||$python -c 'import intelhex, sys; intelhex.IntelHex(sys.argv[1]).write_hex_file(sys.argv[2])' w2.hex out.hex" \
+  "cat|limit|reads the input|cat w2.hex"
+
+worst_ok=2
+job "W3 equal 128 MiB BIN" \
+  "duomira-cli|us||$cli compare w3-a.bin w3-b.bin" \
+  "cmp|peer||cmp w3-a.bin w3-b.bin" \
+  "cat|limit|reads both inputs|cat w3-a.bin w3-b.bin"
+
+for mib in 4 16; do
+  job "W4 $mib MiB every 16th" \
+    "duomira-cli|us|report to a file|$cli compare w4-$mib-a.bin w4-$mib-b.bin >out.txt" \
+    "cmp -l|peer|listing to a file|cmp -l w4-$mib-a.bin w4-$mib-b.bin >out.txt" \
+    "cat|limit|reads both inputs|cat w4-$mib-a.bin w4-$mib-b.bin"
+done
+
+for mode in used whole filled; do
+  job "W5 compare --mode $mode" \
+    "duomira-cli|us|report to a file|$cli compare w5-a.hex w5-b.hex --mode $mode >out.txt" \
+    "srec_cmp -v|peer|listing to a file|srec_cmp w5-a.hex -intel w5-b.hex -intel -v >out.txt" \
+    "cat|limit|reads both inputs|cat w5-a.hex w5-b.hex"
+done
+
+worst_ok=0
+job "W5 shuffled HEX->BIN" \
+  "duomira-cli|us||$cli convert w5-shuffled.hex out.bin --to bin" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w5-shuffled.hex out.bin --to bin" \
+  "objcopy|peer||objcopy -I ihex -O binary --gap-fill 0 w5-shuffled.hex out.bin" \
+  "srec_cat|peer|warns: records out of order|srec_cat w5-shuffled.hex -intel -o out.bin -binary" \
+  "intelhex hex2bin.py|peer||$python $intelhex/hex2bin.py w5-shuffled.hex out.bin" \
+  "cat|limit|reads the input|cat w5-shuffled.hex"
