@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Builds Duomira and runs every test; exits non-zero on any failure.
+# Builds Duomira and runs every test. Then builds the core and command-line tests again with
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs them there, where
+# any sanitizer report fails its test. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# Debug keeps the asserts, -O1 keeps the build and the runs quick.
+tools/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DDUOMIRA_BUILD_GUI=OFF -DDUOMIRA_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# The program handles SIGBUS itself (a mapped file cut short), so the sanitizer leaves it alone.
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:handle_sigbus=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then configures and builds into build/.
+# Installs what the build needs, then configures and builds into build/, or into the folder
+# given first, passing any further arguments to cmake.
+#   tools/build.sh [FOLDER [CMAKE_ARGUMENT...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/ensure-packages.sh g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev srecord \
   qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
-cmake -S . -B build -G Ninja "$@" >/dev/null
-cmake --build build
+folder=${1:-build}
+shift $(($# > 0 ? 1 : 0))
+cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
+cmake --build "$folder"

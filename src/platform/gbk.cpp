@@ -2,11 +2,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
 namespace duomira::platform {
 namespace {
+
+constexpr std::size_t kPiece = 4096;
 
 class Converter {
  public:
@@ -22,20 +25,26 @@ class Converter {
     ::iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     std::string output(input.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
+    const char* const end = input.data() + input.size();
     std::size_t used = 0;
-    while (inLeft > 0) {
+    while (in < end) {
       if (output.size() - used < 16) output.resize(output.size() * 2);
+      // The input goes in pieces, so that each call's work stays small even where invalid
+      // bytes make the calls many: a wrapper of iconv (a sanitizer's) looks over all the
+      // input it is offered.
+      std::size_t inLeft = std::min(static_cast<std::size_t>(end - in), kPiece);
+      const bool lastPiece = in + inLeft == end;
       char* out = output.data() + used;
       std::size_t outLeft = output.size() - used;
       const std::size_t result = ::iconv(handle_, &in, &inLeft, &out, &outLeft);
       used = output.size() - outLeft;
-      if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-      // An invalid or unconvertible character (or one cut off at the end) becomes "?".
+      // E2BIG: the room ran out. EINVAL before the last piece: a character runs on into the next.
+      if (result != static_cast<std::size_t>(-1) || errno == E2BIG || (errno == EINVAL && !lastPiece)) continue;
+      // An invalid or unconvertible character (or one cut off at the end) becomes "?". The
+      // call may have filled the output to its last byte (a GBK byte can take three in UTF-8).
+      if (used == output.size()) output.resize(output.size() * 2);
       output[used++] = '?';
-      const std::size_t skip = CharacterLength(in, inLeft);
-      in += skip;
-      inLeft -= skip;
+      in += CharacterLength(in, static_cast<std::size_t>(end - in));
     }
     output.resize(used);
     return output;

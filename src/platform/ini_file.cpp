@@ -152,7 +152,8 @@ void IniFile::Save() const {
   std::string text;
   for (const std::string& line : lines_) text += line + "\r\n";
   std::string bytes = Utf8ToGbk(text);
-  if (GbkToUtf8(bytes) != text) bytes = std::string(kUtf8Mark) + text;
+  // GBK bytes that begin like the mark ("锘" is EF BB) would read back as UTF-8.
+  if (GbkToUtf8(bytes) != text || bytes.starts_with(kUtf8Mark)) bytes = std::string(kUtf8Mark) + text;
   try {
     ReplaceFileContents(path_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   } catch (const PlatformError&) {

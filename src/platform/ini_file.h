@@ -13,8 +13,8 @@ namespace duomira::platform {
 // empty) and written whole by Save, keeping every line it does not change.
 //
 // The file is GBK text. A file that starts with a UTF-8 byte-order mark is read as UTF-8,
-// and Save writes UTF-8 with that mark when some text has no GBK form, so that no
-// character is ever lost.
+// and Save writes UTF-8 with that mark when some text has no GBK form, or when its GBK
+// form would begin like the mark, so that no character is ever lost.
 class IniFile {
  public:
   explicit IniFile(std::string path);

@@ -27,5 +27,36 @@ TEST(GbkTest, WhatCannotBeConvertedBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToGbk(longText + "空"), longText + "\xBF\xD5");
 }
 
+// A GBK byte can take three bytes in UTF-8 (0x80 is the euro sign), so the text outgrows
+// room reckoned at two bytes a byte, and an invalid byte may meet a buffer just filled.
+TEST(GbkTest, TextThatGrowsThreefoldWithInvalidBytesBetween) {
+  const auto euros = [](std::size_t count, const char* each) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += each;
+    return text;
+  };
+  for (std::size_t before = 0; before < 32; ++before) {
+    for (std::size_t after = 0; after < 32; ++after) {
+      EXPECT_EQ(GbkToUtf8(euros(before, "\x80") + "\xFF" + euros(after, "\x80") + "\xFF"),
+                euros(before, "€") + "?" + euros(after, "€") + "?")
+          << before << " " << after;
+    }
+  }
+}
+
+// Long texts reach iconv in pieces; at every offset some character spans two of them.
+TEST(GbkTest, CharactersAcrossThePiecesOfALongTextStayWhole) {
+  for (const std::string prefix : {"", "a", "ab"}) {
+    std::string utf8 = prefix;
+    std::string gbk = prefix;
+    for (int i = 0; i < 5000; ++i) {
+      utf8 += "空";
+      gbk += "\xBF\xD5";
+    }
+    EXPECT_EQ(Utf8ToGbk(utf8), gbk) << prefix.size();
+    EXPECT_EQ(GbkToUtf8(gbk), utf8) << prefix.size();
+  }
+}
+
 }  // namespace
 }  // namespace duomira::platform
