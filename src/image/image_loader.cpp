@@ -1,10 +1,10 @@
 #include "image/image_loader.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "image/hex_number.h"
 #include "image/hex_reader.h"
+#include "platform/ascii_case.h"
 #include "platform/file_names.h"
 #include "platform/whole_file.h"
 
@@ -12,10 +12,7 @@ namespace duomira::image {
 namespace {
 
 bool HasHexExtension(std::string_view fileName) {
-  const std::string_view ext = platform::ExtractFileExt(fileName);
-  constexpr std::string_view kHex = ".HEX";
-  return std::equal(ext.begin(), ext.end(), kHex.begin(), kHex.end(),
-                    [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b; });
+  return platform::EqualIgnoringAsciiCase(platform::ExtractFileExt(fileName), ".HEX");
 }
 
 bool IsHexChoice(const std::string& fileName, std::int32_t formatIndex) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/ascii_case.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
@@ -18,15 +19,6 @@ std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The name of a "[section]" line, or false for any other line.
@@ -102,7 +94,7 @@ IniFile::Location IniFile::Find(std::string_view section, std::string_view key) 
   Location location{lines_.size(), lines_.size(), lines_.size()};
   std::size_t i = 0;
   std::string_view name;
-  while (i < lines_.size() && !(SectionName(lines_[i], name) && SameName(name, section))) ++i;
+  while (i < lines_.size() && !(SectionName(lines_[i], name) && EqualIgnoringAsciiCase(name, section))) ++i;
   if (i == lines_.size()) return location;
   location.sectionLine = i;
   location.sectionEnd = i + 1;
@@ -110,7 +102,7 @@ IniFile::Location IniFile::Find(std::string_view section, std::string_view key) 
     if (!Trim(lines_[i]).empty()) location.sectionEnd = i + 1;
     std::string_view lineKey;
     std::string_view value;
-    if (location.keyLine == lines_.size() && KeyAndValue(lines_[i], lineKey, value) && SameName(lineKey, key)) {
+    if (location.keyLine == lines_.size() && KeyAndValue(lines_[i], lineKey, value) && EqualIgnoringAsciiCase(lineKey, key)) {
       location.keyLine = i;
     }
   }

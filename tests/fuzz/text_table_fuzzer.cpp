@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "package/text_table.h"
+#include "platform/ascii_case.h"
 #include "platform/text_lines.h"
 #include "property_check.h"
 
@@ -16,15 +17,6 @@ namespace {
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-bool SameAsciiName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }
@@ -48,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     carried = carried || line.substr(equals + 1) == value;
-    if (!found && SameAsciiName(line.substr(0, equals), name)) {
+    if (!found && duomira::platform::EqualIgnoringAsciiCase(line.substr(0, equals), name)) {
       expected = line.substr(equals + 1);
       found = true;
     }
