@@ -54,16 +54,11 @@ std::string HexText(std::size_t recordSize, bool shuffled) {
 
 void ReadHex(benchmark::State& state, std::size_t recordSize, bool shuffled) {
   const std::string text = HexText(recordSize, shuffled);
-  // One image, emptied before each run, keeps its memory: the kernel measures decoding and
-  // storing, not the page faults of a fresh image.
-  TFirmwareImage image;
+  // Each run makes a fresh image, page faults of its memory included, as a load does.
   for (auto _ : state) {
-    image.Data.resize(0);
-    image.Used.resize(0);
-    image.MinAddr = 0xFFFFFFFF;
-    image.MaxAddr = 0;
+    FirmwareImage image;
     benchmark::DoNotOptimize(ReadHexText(text, image, 0xFF));
-    benchmark::DoNotOptimize(image.Data.data());
+    benchmark::DoNotOptimize(image.runs().data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -30,20 +30,15 @@ class CountingBuffer : public std::streambuf {
   }
 };
 
-image::TFirmwareImage BinImage(std::uint8_t seed) {
-  image::TFirmwareImage image;
-  image.Data.resize(kImageSize);
-  for (std::size_t a = 0; a < kImageSize; ++a) {
-    image.Data[a] = static_cast<std::uint8_t>(a * 131 + (a >> 12) + (a % 16 == 0 ? seed : 0));
-  }
-  image.MinAddr = 0;
-  image.MaxAddr = kImageSize - 1;
-  image.Kind = image::ikBin;
-  return image;
+image::FirmwareImage BinImage(std::uint8_t seed) {
+  platform::ByteBuffer bytes;
+  bytes.resize(kImageSize);
+  for (std::size_t a = 0; a < kImageSize; ++a) bytes[a] = static_cast<std::uint8_t>(a * 131 + (a >> 12) + (a % 16 == 0 ? seed : 0));
+  return image::FirmwareImage::FromBin(std::move(bytes), 0);
 }
 
 void WriteReport(benchmark::State& state, TextEncoding encoding) {
-  const compare::DifferenceReport report = compare::CompareImages(BinImage(0), BinImage(1), compare::cmUsedOnly);
+  const compare::DifferenceReport report = compare::CompareImages(BinImage(0), BinImage(1), compare::CompareMode::kUsedOnly);
   CountingBuffer sink;
   std::ostream stream(&sink);
   for (auto _ : state) {

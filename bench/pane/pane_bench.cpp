@@ -17,14 +17,11 @@ namespace {
 
 constexpr std::size_t kLines = 10'000'000;
 
-duomira::image::TFirmwareImage BinImage(std::uint8_t offset) {
-  duomira::image::TFirmwareImage image;
-  image.Data.resize(kLines);
-  for (std::size_t a = 0; a < kLines; ++a) image.Data[a] = static_cast<std::uint8_t>(a * 7 + offset);
-  image.MinAddr = 0;
-  image.MaxAddr = kLines - 1;
-  image.Kind = duomira::image::ikBin;
-  return image;
+duomira::image::FirmwareImage BinImage(std::uint8_t offset) {
+  duomira::platform::ByteBuffer bytes;
+  bytes.resize(kLines);
+  for (std::size_t a = 0; a < kLines; ++a) bytes[a] = static_cast<std::uint8_t>(a * 7 + offset);
+  return duomira::image::FirmwareImage::FromBin(std::move(bytes), 0);
 }
 
 // Resident memory now and at its peak, in MiB, from the kernel's view of this process.
@@ -61,7 +58,7 @@ int main(int argc, char** argv) {
     const auto image2 = BinImage(1);
     const auto start = std::chrono::steady_clock::now();
     report = std::make_shared<const duomira::compare::DifferenceReport>(
-        duomira::compare::CompareImages(image1, image2, duomira::compare::cmUsedOnly));
+        duomira::compare::CompareImages(image1, image2, duomira::compare::CompareMode::kUsedOnly));
     std::printf("compare two 10 MB images differing everywhere: %.3f s, %zu lines\n", SecondsSince(start),
                 report->BodyLineCount());
   }

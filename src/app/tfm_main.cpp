@@ -12,10 +12,9 @@
 #include "app/pane_view.h"
 #include "app/panel.h"
 #include "app/radio_group.h"
-#include "compare/image_comparison.h"
-#include "image/bin_writer.h"
-#include "image/hex_writer.h"
-#include "image/image_loader.h"
+#include "image/block_messages.h"
+#include "operations/compare_blocks.h"
+#include "operations/save_image.h"
 #include "package/interface_texts.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
@@ -105,11 +104,12 @@ void TfmMain::BuildControls() {
 
   Panel1 = new Panel(this, "Panel1", kBtnFace, Panel::Bevel::kNone);
   block1_ = BuildFileBlock({image::kFile1Label, kSkyBlue, 0, "Panel4", "Panel5", "Label6", "Label4", "edFile1", "Button4",
-                            "rgFormat1", "Label5", "edFill1", "Button5", "Button6", &TfmMain::Button4Click,
-                            &TfmMain::Button5Click, &TfmMain::Button6Click});
+                            "rgFormat1", "Label5", "edFill1", "baseLabel1", "edBase1", "fromLowest1", "Button5",
+                            "Button6", &TfmMain::Button4Click, &TfmMain::Button5Click, &TfmMain::Button6Click});
   block2_ = BuildFileBlock({image::kFile2Label, kMoneyGreen, kBlockHeight, "Panel2", "Panel3", "Label1", "Label2", "edFile2",
-                            "Button1", "rgFormat2", "Label3", "edFill2", "Button2", "Button3", &TfmMain::Button1Click,
-                            &TfmMain::Button2Click, &TfmMain::Button3Click});
+                            "Button1", "rgFormat2", "Label3", "edFill2", "baseLabel2", "edBase2", "fromLowest2",
+                            "Button2", "Button3", &TfmMain::Button1Click, &TfmMain::Button2Click,
+                            &TfmMain::Button3Click});
 
   rgCompare = Place(new RadioGroup(Panel1, "rgCompare", QStringLiteral("当HEX文件和BIN文件对比时"),
                                    {QStringLiteral("只对比HEX用到的空间"), QStringLiteral("对比整个空间"),
@@ -147,7 +147,7 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
   const int inset = block->Inset();
   auto* heading = new Panel(block, layout.headingPanel, layout.colour, Panel::Bevel::kRaised);
   heading->setGeometry(inset, inset, kPanel1Width - 2 * inset, 40);
-  QLabel* title = PlaceLabel(heading, layout.heading, QString::fromUtf8(layout.label), 16, 9);
+  QLabel* title = PlaceLabel(heading, layout.heading, QString::fromUtf8(layout.label.data(), static_cast<qsizetype>(layout.label.size())), 16, 9);
   title->setFont(BlockHeadingFont(font()));
   title->adjustSize();
 
@@ -159,7 +159,12 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
                        layout.format, 64, 80, 361, 41);
   format->SetItemIndex(0);
   PlaceLabel(block, layout.fillLabel, QStringLiteral("填充值："), 8, 144);
-  auto* fill = Place(new QLineEdit(QStringLiteral("00"), block), layout.fill, 64, 136, 113, 23);
+  auto* fill = Place(new QLineEdit(QString::fromUtf8(image::kDefaultFill.data()), block), layout.fill, 64, 136, 113, 23);
+  // Where the block's file sits when it is read as BIN, and where a BIN saved from it starts.
+  PlaceLabel(block, layout.baseLabel, QStringLiteral("起始地址："), 192, 144);
+  auto* base = Place(new QLineEdit(QString::fromUtf8(image::kDefaultBase.data()), block), layout.base, 270, 136, 97, 23);
+  auto* fromLowest = Place(new QCheckBox(QStringLiteral("从最低地址"), block), layout.fromLowest, 376, 138, 110, 21);
+  fromLowest->setToolTip(QStringLiteral("另存为BIN时从镜像的最低地址开始"));
   auto* saveBin = Place(new QPushButton(block), layout.saveBin, 64, 168, 113, 25);
   auto* saveHex = Place(new QPushButton(block), layout.saveHex, 208, 168, 113, 25);
   connect(open, &QPushButton::clicked, this, layout.openClick);
@@ -171,7 +176,7 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
   for (QWidget* target : {static_cast<QWidget*>(block), static_cast<QWidget*>(file), static_cast<QWidget*>(fill)}) {
     drops->Watch(target);
   }
-  return {layout.label, file, fill, format, open, saveBin, saveHex};
+  return {layout.label, file, fill, base, fromLowest, format, open, saveBin, saveHex};
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
@@ -231,13 +236,19 @@ void TfmMain::ReadSettings() {
   block1_.fill->setText(QString::fromStdString(stored.fill1));
   block2_.fill->setText(QString::fromStdString(stored.fill2));
   rgCompare->SetItemIndex(stored.compare);
+  block1_.base->setText(QString::fromStdString(stored.base1));
+  block2_.base->setText(QString::fromStdString(stored.base2));
+  block1_.fromLowest->setChecked(stored.fromLowest1);
+  block2_.fromLowest->setChecked(stored.fromLowest2);
 }
 
 void TfmMain::WriteSettings() {
   settings::WriteSettings(settingsPath_, {block1_.file->text().toStdString(), block2_.file->text().toStdString(),
                                           block1_.format->ItemIndex(), block2_.format->ItemIndex(),
                                           block1_.fill->text().toStdString(), block2_.fill->text().toStdString(),
-                                          rgCompare->ItemIndex()});
+                                          rgCompare->ItemIndex(), block1_.base->text().toStdString(),
+                                          block2_.base->text().toStdString(), block1_.fromLowest->isChecked(),
+                                          block2_.fromLowest->isChecked()});
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -256,10 +267,14 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 void TfmMain::FormClose() { WriteSettings(); }
 
-bool TfmMain::Load(const FileBlock& block, image::TFirmwareImage& image) {
+image::FileBlock TfmMain::Inputs(const FileBlock& block) const {
+  return {std::string(block.label), block.file->text().toStdString(), image::FormatChoiceFromIndex(block.format->ItemIndex()),
+          block.fill->text().toStdString(), block.base->text().toStdString()};
+}
+
+std::optional<image::FirmwareImage> TfmMain::Load(const FileBlock& block) {
   MessageBoxSink sink(service_, this);
-  return image::LoadImageFile(block.label, block.file->text().toStdString(), image, block.fill->text().toStdString(),
-                              block.format->ItemIndex(), sink);
+  return image::LoadImageFile(Inputs(block), sink);
 }
 
 void TfmMain::PickFile(FileDialogState& dialog, QLineEdit* target) {
@@ -269,26 +284,30 @@ void TfmMain::PickFile(FileDialogState& dialog, QLineEdit* target) {
   target->setText(*chosen);
 }
 
-void TfmMain::SaveImage(const FileBlock& block, SaveAs kind) {
-  image::TFirmwareImage image;
-  if (!Load(block, image)) return;
-  FileDialogState& dialog = kind == SaveAs::kBin ? SaveDialog1 : SaveDialog2;
+void TfmMain::SaveImage(const FileBlock& block, image::FileFormat format) {
+  const std::optional<image::FirmwareImage> image = Load(block);
+  if (!image) return;
+  std::uint32_t binBase = 0;
+  if (format == image::FileFormat::kBin) {
+    MessageBoxSink sink(service_, this);
+    const std::optional<std::uint32_t> base = operations::ChooseBinBase(
+        *image, block.label, {block.base->text().toStdString(), block.fromLowest->isChecked()}, sink);
+    if (!base) return;
+    binBase = *base;
+  }
+  FileDialogState& dialog = format == image::FileFormat::kBin ? SaveDialog1 : SaveDialog2;
   const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
   if (!chosen) return;
   dialog.lastFileName = *chosen;
-  if (kind == SaveAs::kBin) {
-    image::SaveBinFile(image, chosen->toStdString());
-  } else {
-    image::SaveHexFile(image, chosen->toStdString());
-  }
+  operations::SaveImage(*image, chosen->toStdString(), format, binBase);
 }
 
 void TfmMain::CompareImages() {
-  image::TFirmwareImage image1;
-  image::TFirmwareImage image2;
-  if (!Load(block1_, image1) || !Load(block2_, image2)) return;
-  auto report =
-      std::make_shared<const compare::DifferenceReport>(compare::CompareImages(image1, image2, rgCompare->ItemIndex()));
+  MessageBoxSink sink(service_, this);
+  std::optional<compare::DifferenceReport> compared = operations::CompareFileBlocks(
+      Inputs(block1_), Inputs(block2_), compare::CompareModeFromIndex(rgCompare->ItemIndex()), sink);
+  if (!compared) return;
+  auto report = std::make_shared<const compare::DifferenceReport>(std::move(*compared));
   // Without a common address the pane keeps its text and only the range lines follow.
   if (report->HasCommonAddress()) RichEdit1->ReplaceWithReport(report);
   for (std::string& line : report->RangeLines()) RichEdit1->AppendLine(std::move(line));
@@ -305,10 +324,10 @@ void TfmMain::SavePaneAs() {
 
 void TfmMain::Button4Click() { Guarded([this] { PickFile(OpenDialog1, block1_.file); }); }
 void TfmMain::Button1Click() { Guarded([this] { PickFile(OpenDialog2, block2_.file); }); }
-void TfmMain::Button5Click() { Guarded([this] { SaveImage(block1_, SaveAs::kBin); }); }
-void TfmMain::Button2Click() { Guarded([this] { SaveImage(block2_, SaveAs::kBin); }); }
-void TfmMain::Button6Click() { Guarded([this] { SaveImage(block1_, SaveAs::kHex); }); }
-void TfmMain::Button3Click() { Guarded([this] { SaveImage(block2_, SaveAs::kHex); }); }
+void TfmMain::Button5Click() { Guarded([this] { SaveImage(block1_, image::FileFormat::kBin); }); }
+void TfmMain::Button2Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kBin); }); }
+void TfmMain::Button6Click() { Guarded([this] { SaveImage(block1_, image::FileFormat::kHex); }); }
+void TfmMain::Button3Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kHex); }); }
 void TfmMain::RzBitBtn1Click() { Guarded([this] { CompareImages(); }); }
 void TfmMain::RzBitBtn2Click() { Guarded([this] { RichEdit1->ReplaceWithText(kHelpLines); }); }
 void TfmMain::Label7Click() { Guarded([this] { service_.OpenUrl(FLinkURL); }); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -7,6 +8,7 @@
 
 #include "app/ui_service.h"
 #include "image/firmware_image.h"
+#include "image/image_loader.h"
 
 namespace duomira::app {
 
@@ -47,19 +49,20 @@ class TfmMain : public QWidget {
  private:
   // The controls of one file block and the label its messages use.
   struct FileBlock {
-    const char* label;
+    std::string_view label;
     QLineEdit* file;
     QLineEdit* fill;
+    QLineEdit* base;
+    QCheckBox* fromLowest;
     RadioGroup* format;
     QPushButton* open;
     QPushButton* saveBin;
     QPushButton* saveHex;
   };
-  enum class SaveAs { kBin, kHex };
 
   // The object names of one file block's controls, and its handlers.
   struct FileBlockLayout {
-    const char* label;
+    std::string_view label;
     const QColor colour;
     int top;
     const char* panel;
@@ -71,6 +74,9 @@ class TfmMain : public QWidget {
     const char* format;
     const char* fillLabel;
     const char* fill;
+    const char* baseLabel;
+    const char* base;
+    const char* fromLowest;
     const char* saveBin;
     const char* saveHex;
     void (TfmMain::*openClick)();
@@ -85,9 +91,10 @@ class TfmMain : public QWidget {
   void FormClose();
   void ReadSettings();
   void WriteSettings();
-  bool Load(const FileBlock& block, image::TFirmwareImage& image);
+  image::FileBlock Inputs(const FileBlock& block) const;
+  std::optional<image::FirmwareImage> Load(const FileBlock& block);
   void PickFile(FileDialogState& dialog, QLineEdit* target);
-  void SaveImage(const FileBlock& block, SaveAs kind);
+  void SaveImage(const FileBlock& block, image::FileFormat format);
   void CompareImages();
   void SavePaneAs();
   // Runs a command; a platform error that ends it goes to the exception box.

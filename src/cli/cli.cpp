@@ -59,9 +59,12 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
   return kExitFailure;
 }
 
-std::optional<int> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
-  // The choices line up with the loader's format indexes.
-  return ParseChoice(arguments, option, {"auto", "bin", "hex"}, problem);
+std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
+  constexpr image::FormatChoice kChoices[] = {image::FormatChoice::kByExtension, image::FormatChoice::kBin,
+                                              image::FormatChoice::kHex};
+  const std::optional<int> index = ParseChoice(arguments, option, {"auto", "bin", "hex"}, problem);
+  if (!index) return std::nullopt;
+  return kChoices[*index];
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -7,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/text_output.h"
+#include "image/image_loader.h"
 
 namespace duomira::cli {
 
@@ -28,7 +29,7 @@ struct Command {
 // Reports a mistake in the command line with the command's usage; returns kExitFailure.
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
 
-// The load of a file block's format choice: auto (0, by extension), bin (1), hex (2).
-std::optional<int> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
+// A file block's format choice: auto (by extension), bin or hex.
+std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
 
 }  // namespace duomira::cli

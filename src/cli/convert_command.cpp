@@ -1,33 +1,40 @@
 #include "cli/convert_command.h"
 
 #include "cli/stream_message_sink.h"
-#include "image/bin_writer.h"
-#include "image/hex_writer.h"
-#include "image/image_loader.h"
+#include "operations/save_image.h"
 
 namespace duomira::cli {
 namespace {
+
+// The base text that asks a BIN output to start at the image's lowest address.
+constexpr const char* kLowest = "lowest";
 
 int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs) {
   std::string problem;
   if (arguments.positionals.size() != 2) return UsageError(outputs.err, "convert needs INPUT and OUTPUT", self.usage);
   if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to bin|hex", self.usage);
+  constexpr image::FileFormat kTargets[] = {image::FileFormat::kBin, image::FileFormat::kHex};
   const auto target = ParseChoice(arguments, "to", {"bin", "hex"}, problem);
   const auto format = ParseFormat(arguments, "format", problem);
   if (!target || !format) return UsageError(outputs.err, problem, self.usage);
 
-  image::TFirmwareImage image;
+  // --base is the address of a BIN file's first byte, for a BIN input and a BIN output
+  // alike; "lowest" only says where an output starts, an input then sits at the default.
+  const operations::BinStart start{arguments.OptionOr("base", std::string(image::kDefaultBase)),
+                                   arguments.OptionOr("base", "") == kLowest};
+  const image::FileBlock block{std::string(image::kFile1Label), arguments.positionals[0], *format,
+                               arguments.OptionOr("fill", std::string(image::kDefaultFill)),
+                               start.fromLowest ? std::string(image::kDefaultBase) : start.baseText};
   StreamMessageSink sink(outputs.err);
-  if (!image::LoadImageFile(image::kFile1Label, arguments.positionals[0], image, arguments.OptionOr("fill", "00"), *format,
-                            sink)) {
-    return kExitFailure;
+  const std::optional<image::FirmwareImage> image = image::LoadImageFile(block, sink);
+  if (!image) return kExitFailure;
+  std::uint32_t binBase = 0;
+  if (kTargets[*target] == image::FileFormat::kBin) {
+    const std::optional<std::uint32_t> base = operations::ChooseBinBase(*image, block.label, start, sink);
+    if (!base) return kExitFailure;
+    binBase = *base;
   }
-  const std::string& output = arguments.positionals[1];
-  if (*target == 0) {
-    image::SaveBinFile(image, output);
-  } else {
-    image::SaveHexFile(image, output);
-  }
+  operations::SaveImage(*image, arguments.positionals[1], kTargets[*target], binBase);
   return kExitSuccess;
 }
 
@@ -35,8 +42,9 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
 
 const Command kConvertCommand{
     "convert",
-    "duomira-cli convert INPUT OUTPUT --to bin|hex [--format auto|bin|hex] [--fill TEXT] [--encoding utf-8|gbk]",
-    {"to", "format", "fill"},
+    "duomira-cli convert INPUT OUTPUT --to bin|hex [--format auto|bin|hex] [--fill TEXT] [--base ADDR|lowest] "
+    "[--encoding utf-8|gbk]",
+    {"to", "format", "fill", "base"},
     RunConvert,
 };
 

@@ -1,11 +1,23 @@
 #pragma once
 
-#include <cstdint>
-
 namespace duomira::compare {
 
-// How a HEX image meets a BIN image: the item index of the compare-mode choice.
-// Any other value acts as cmUsedOnly.
-enum TCompareMode : std::int32_t { cmUsedOnly = 0, cmWholeSpace = 1, cmFilledSpace = 2 };
+// How an image of defined bytes (HEX) meets a BIN image, which defines every address of
+// the range both cover.
+enum class CompareMode {
+  kUsedOnly,     // only the addresses the HEX image defines
+  kWholeSpace,   // also every other one, listed with "空" for the HEX image
+  kFilledSpace,  // every address, the HEX image's fill standing for what it leaves undefined
+};
+
+// The mode behind an item index of the window's compare-mode group or a stored setting:
+// 1 and 2 as listed, any other value (no item selected) the first.
+inline CompareMode CompareModeFromIndex(int index) {
+  switch (index) {
+    case 1: return CompareMode::kWholeSpace;
+    case 2: return CompareMode::kFilledSpace;
+    default: return CompareMode::kUsedOnly;
+  }
+}
 
 }  // namespace duomira::compare

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
+#include "image/block_messages.h"
+
 namespace duomira::compare {
 
-DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2)
+DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, image::AddressRange range1,
+                                   image::AddressRange range2)
     : width_(addressWidth), hasCommonAddress_(hasCommonAddress), range1_(range1), range2_(range2) {}
 
 std::size_t DifferenceReport::BodyLineCount() const {
@@ -32,8 +35,8 @@ std::string DifferenceReport::BodyLine(std::size_t index) const {
 
 std::vector<std::string> DifferenceReport::RangeLines() const {
   if (!RangesDiffer()) return {};
-  return {std::string(kRangesDiffer), RangeLine("文件1", range1_.minAddr, range1_.maxAddr, width_),
-          RangeLine("文件2", range2_.minAddr, range2_.maxAddr, width_)};
+  return {std::string(kRangesDiffer), RangeLine(image::kFile1Label, range1_.first, range1_.last, width_),
+          RangeLine(image::kFile2Label, range2_.first, range2_.last, width_)};
 }
 
 }  // namespace duomira::compare

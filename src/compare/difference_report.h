@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "compare/report_text.h"
+#include "image/firmware_image.h"
 #include "platform/byte_buffer.h"
 
 namespace duomira::compare {
-
-// The address range of one image as the report shows it.
-struct AddressRange {
-  std::uint32_t minAddr;
-  std::uint32_t maxAddr;
-  bool operator==(const AddressRange&) const = default;
-};
 
 // The outcome of comparing two images, kept compactly: consecutive differences of one
 // kind form a run that stores its first address once, and every difference adds its two
@@ -28,7 +22,8 @@ struct AddressRange {
 // keeps its text. Then the range lines, if any, are appended.
 class DifferenceReport {
  public:
-  DifferenceReport(int addressWidth, bool hasCommonAddress, AddressRange range1, AddressRange range2);
+  // range1, range2: the ranges the report shows for the two images.
+  DifferenceReport(int addressWidth, bool hasCommonAddress, image::AddressRange range1, image::AddressRange range2);
 
   // Appends the line for the next differing address; addresses come in ascending order.
   void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
@@ -77,8 +72,8 @@ class DifferenceReport {
 
   int width_;
   bool hasCommonAddress_;
-  AddressRange range1_;
-  AddressRange range2_;
+  image::AddressRange range1_;
+  image::AddressRange range2_;
   std::vector<Run> runs_;
   platform::ByteBuffer bytes_;  // per difference, the bytes of file 1 and 2 (unused where empty)
   std::size_t count_ = 0;

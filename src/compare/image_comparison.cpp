@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
+#include <vector>
 
 namespace duomira::compare {
 namespace {
 
-using image::ikHex;
-using image::TFirmwareImage;
+using image::AddressRun;
+using image::FirmwareImage;
+using image::ImageKind;
 
 // Equal stretches are skipped a chunk at a time; a chunk that may hold a line is looked
 // at in blocks, a block in words, and only a word that may hold a line byte by byte.
@@ -17,23 +20,10 @@ constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kWord = 8;
 
-bool AllZero(const std::uint8_t* flags, std::size_t length) {
-  static constexpr std::uint8_t kZeros[kChunk] = {};
-  return std::memcmp(flags, kZeros, length) == 0;
-}
-
-bool AllSet(const std::uint8_t* flags, std::size_t length) {
-  static constexpr auto kOnes = [] {
-    std::array<std::uint8_t, kChunk> ones{};
-    ones.fill(1);
-    return ones;
-  }();
-  return std::memcmp(flags, kOnes.data(), length) == 0;
-}
-
-// Walks the addresses from..to - 1: quiet(a, length) tells that a span yields no line,
-// visit(a, length) handles a word (or the shorter last one) that may yield lines. Full
-// spans pass their length as a constant, so that a word's memcmp becomes one comparison.
+// Walks the offsets from..to - 1: quiet(offset, length) tells that a span yields no line,
+// visit(offset, length) handles a word (or the shorter last one) that may yield lines.
+// Full spans pass their length as a constant, so that a word's memcmp becomes one
+// comparison.
 template <std::size_t Span, std::size_t... Finer, class Quiet, class Visit>
 void Walk(std::size_t from, std::size_t to, const Quiet& quiet, const Visit& visit) {
   for (std::size_t span = from; span < to; span += Span) {
@@ -48,16 +38,8 @@ void Walk(std::size_t from, std::size_t to, const Quiet& quiet, const Visit& vis
 }
 
 template <class Quiet, class Visit>
-void Walk(std::size_t lo, std::size_t hi, const Quiet& quiet, const Visit& visit) {
-  Walk<kChunk, kBlock, kWord>(lo, hi + 1, quiet, visit);
-}
-
-// A word visitor that hands each address of the word to visit(a).
-template <class Visit>
-auto EachAddress(const Visit& visit) {
-  return [&visit](std::size_t word, std::size_t length) {
-    for (std::size_t a = word; a < word + length; ++a) visit(a);
-  };
+void Walk(std::size_t length, const Quiet& quiet, const Visit& visit) {
+  Walk<kChunk, kBlock, kWord>(0, length, quiet, visit);
 }
 
 std::uint64_t LoadWord(const std::uint8_t* bytes) {
@@ -72,103 +54,166 @@ unsigned FirstNonZeroByte(std::uint64_t word) {
   return static_cast<unsigned>(std::countl_zero(word)) / 8;
 }
 
-struct Buffers {
-  const std::uint8_t* d1;
-  const std::uint8_t* u1;
-  const std::uint8_t* d2;
-  const std::uint8_t* u2;
+// Calls visit(offset) for each byte of a word where `differing` (a XOR of two words) is
+// not zero, without a branch per byte.
+template <class Visit>
+void EachDifferingByte(std::uint64_t differing, std::size_t word, const Visit& visit) {
+  while (differing != 0) {
+    const unsigned offset = FirstNonZeroByte(differing);
+    visit(word + offset);
+    const unsigned shift = std::endian::native == std::endian::little ? offset * 8 : 56 - offset * 8;
+    differing &= ~(std::uint64_t{0xFF} << shift);
+  }
+}
+
+// One stretch of the common range over which each image either defines every address or
+// none: the bytes of each (nullptr where it defines none), the stretch's first address
+// and its length.
+struct Stretch {
+  const std::uint8_t* bytes1;
+  const std::uint8_t* bytes2;
+  std::uint32_t start;
+  std::size_t length;
 };
 
-void CompareBinBin(const Buffers& b, std::size_t lo, std::size_t hi, DifferenceReport& report) {
-  const auto add = [&](std::size_t a) {
-    if (b.d1[a] != b.d2[a]) report.Add(static_cast<std::uint32_t>(a), DifferenceKind::kBothBytes, b.d1[a], b.d2[a]);
-  };
-  Walk(
-      lo, hi, [&](std::size_t a, std::size_t n) { return std::memcmp(b.d1 + a, b.d2 + a, n) == 0; },
-      [&](std::size_t word, std::size_t length) {
-        if (length < kWord) return EachAddress(add)(word, length);
-        // Straight to the differing bytes, without a branch per byte.
-        std::uint64_t differing = LoadWord(b.d1 + word) ^ LoadWord(b.d2 + word);
-        while (differing != 0) {
-          const unsigned offset = FirstNonZeroByte(differing);
-          add(word + offset);
-          const unsigned shift = std::endian::native == std::endian::little ? offset * 8 : 56 - offset * 8;
-          differing &= ~(std::uint64_t{0xFF} << shift);
-        }
-      });
-}
+class Comparison {
+ public:
+  Comparison(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, DifferenceReport& report)
+      : image1_(image1), image2_(image2), mode_(mode), report_(report) {}
 
-void CompareHexHex(const Buffers& b, std::size_t lo, std::size_t hi, DifferenceReport& report) {
-  Walk(
-      lo, hi,
-      [&](std::size_t a, std::size_t n) {
-        return std::memcmp(b.u1 + a, b.u2 + a, n) == 0 && (AllZero(b.u1 + a, n) || std::memcmp(b.d1 + a, b.d2 + a, n) == 0);
-      },
-      EachAddress([&](std::size_t a) {
-        const auto address = static_cast<std::uint32_t>(a);
-        if (b.u1[a] != 0 && b.u2[a] != 0) {
-          if (b.d1[a] != b.d2[a]) report.Add(address, DifferenceKind::kBothBytes, b.d1[a], b.d2[a]);
-        } else if (b.u1[a] != 0) {
-          report.Add(address, DifferenceKind::kFile2Empty, b.d1[a], 0);
-        } else if (b.u2[a] != 0) {
-          report.Add(address, DifferenceKind::kFile1Empty, 0, b.d2[a]);
-        }
-      }));
-}
+  void Run(std::uint32_t lo, std::uint32_t hi) {
+    const auto& runs1 = image1_.runs();
+    const auto& runs2 = image2_.runs();
+    // The first run of each that reaches lo.
+    const auto reaching = [lo](const std::vector<AddressRun>& runs) {
+      return static_cast<std::size_t>(
+          std::partition_point(runs.begin(), runs.end(), [lo](const AddressRun& run) { return run.last() < lo; }) -
+          runs.begin());
+    };
+    std::size_t i1 = reaching(runs1);
+    std::size_t i2 = reaching(runs2);
+    const std::uint64_t end = std::uint64_t{hi} + 1;
+    for (std::uint64_t a = lo; a < end;) {
+      const AddressRun* run1 = i1 < runs1.size() ? &runs1[i1] : nullptr;
+      const AddressRun* run2 = i2 < runs2.size() ? &runs2[i2] : nullptr;
+      const bool in1 = run1 != nullptr && run1->start <= a;
+      const bool in2 = run2 != nullptr && run2->start <= a;
+      // The stretch ends where either image starts or stops defining bytes.
+      const std::uint64_t next1 = in1 ? run1->end() : (run1 != nullptr ? run1->start : end);
+      const std::uint64_t next2 = in2 ? run2->end() : (run2 != nullptr ? run2->start : end);
+      const std::uint64_t stretchEnd = std::min({next1, next2, end});
+      Compare({in1 ? run1->bytes.data() + (a - run1->start) : nullptr, in2 ? run2->bytes.data() + (a - run2->start) : nullptr,
+               static_cast<std::uint32_t>(a), static_cast<std::size_t>(stretchEnd - a)});
+      a = stretchEnd;
+      if (in1 && a == run1->end()) ++i1;
+      if (in2 && a == run2->end()) ++i2;
+    }
+  }
 
-// One HEX image (its flags `used`) against a BIN image. hexIsFile1 keeps the columns in
-// file order whichever image is the HEX one.
-void CompareHexBin(const Buffers& b, bool hexIsFile1, std::int32_t mode, std::size_t lo, std::size_t hi,
-                   DifferenceReport& report) {
-  const std::uint8_t* used = hexIsFile1 ? b.u1 : b.u2;
-  const DifferenceKind hexEmpty = hexIsFile1 ? DifferenceKind::kFile1Empty : DifferenceKind::kFile2Empty;
-  Walk(
-      lo, hi,
-      [&](std::size_t a, std::size_t n) {
-        const bool same = std::memcmp(b.d1 + a, b.d2 + a, n) == 0;
-        switch (mode) {
-          case cmFilledSpace: return same;
-          case cmWholeSpace: return same && AllSet(used + a, n);
-          default: return same || AllZero(used + a, n);
-        }
-      },
-      EachAddress([&](std::size_t a) {
-        const auto address = static_cast<std::uint32_t>(a);
-        if (used[a] != 0 || mode == cmFilledSpace) {
-          if (b.d1[a] != b.d2[a]) report.Add(address, DifferenceKind::kBothBytes, b.d1[a], b.d2[a]);
-        } else if (mode == cmWholeSpace) {
-          report.Add(address, hexEmpty, b.d1[a], b.d2[a]);
-        }
-      }));
-}
+ private:
+  void Compare(const Stretch& s) {
+    if (s.bytes1 != nullptr && s.bytes2 != nullptr) return CompareBytes(s);
+    if (s.bytes1 == nullptr && s.bytes2 == nullptr) return;
+    const bool definedBy1 = s.bytes1 != nullptr;
+    const FirmwareImage& other = definedBy1 ? image2_ : image1_;
+    // A BIN image defines all of the common range, so the image without bytes here is one
+    // of defined bytes.
+    assert(other.kind() == ImageKind::kRecords);
+    const FirmwareImage& defining = definedBy1 ? image1_ : image2_;
+    if (defining.kind() == ImageKind::kRecords) return ListOneSided(s, definedBy1);
+    switch (mode_) {
+      case CompareMode::kUsedOnly: return;
+      case CompareMode::kWholeSpace: return ListOneSided(s, definedBy1);
+      case CompareMode::kFilledSpace: return CompareWithFill(s, definedBy1, other.fill());
+    }
+  }
+
+  // Both images define the stretch: a line wherever the bytes differ.
+  void CompareBytes(const Stretch& s) {
+    const std::uint8_t* b1 = s.bytes1;
+    const std::uint8_t* b2 = s.bytes2;
+    const auto add = [&](std::size_t k) {
+      if (b1[k] != b2[k]) report_.Add(s.start + static_cast<std::uint32_t>(k), DifferenceKind::kBothBytes, b1[k], b2[k]);
+    };
+    Walk(
+        s.length, [&](std::size_t k, std::size_t n) { return std::memcmp(b1 + k, b2 + k, n) == 0; },
+        [&](std::size_t word, std::size_t length) {
+          if (length < kWord) {
+            for (std::size_t k = word; k < word + length; ++k) add(k);
+            return;
+          }
+          EachDifferingByte(LoadWord(b1 + word) ^ LoadWord(b2 + word), word, add);
+        });
+  }
+
+  // Only one image defines the stretch: every address is listed, "空" for the other.
+  void ListOneSided(const Stretch& s, bool definedBy1) {
+    const std::uint8_t* bytes = definedBy1 ? s.bytes1 : s.bytes2;
+    const DifferenceKind kind = definedBy1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
+    const std::uint8_t fill = (definedBy1 ? image2_ : image1_).fill();
+    for (std::size_t k = 0; k < s.length; ++k) {
+      const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
+      if (definedBy1) {
+        report_.Add(address, kind, bytes[k], fill);
+      } else {
+        report_.Add(address, kind, fill, bytes[k]);
+      }
+    }
+  }
+
+  // Only the BIN image defines the stretch, and the HEX image's fill stands in for its bytes.
+  void CompareWithFill(const Stretch& s, bool definedBy1, std::uint8_t fill) {
+    const std::uint8_t* bytes = definedBy1 ? s.bytes1 : s.bytes2;
+    if (fillBlock_.empty()) fillBlock_.assign(kChunk, fill);
+    const std::uint64_t fillWord = 0x0101010101010101ull * fill;
+    const auto add = [&](std::size_t k) {
+      if (bytes[k] == fill) return;
+      const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
+      if (definedBy1) {
+        report_.Add(address, DifferenceKind::kBothBytes, bytes[k], fill);
+      } else {
+        report_.Add(address, DifferenceKind::kBothBytes, fill, bytes[k]);
+      }
+    };
+    Walk(
+        s.length, [&](std::size_t k, std::size_t n) { return std::memcmp(bytes + k, fillBlock_.data(), n) == 0; },
+        [&](std::size_t word, std::size_t length) {
+          if (length < kWord) {
+            for (std::size_t k = word; k < word + length; ++k) add(k);
+            return;
+          }
+          EachDifferingByte(LoadWord(bytes + word) ^ fillWord, word, add);
+        });
+  }
+
+  const FirmwareImage& image1_;
+  const FirmwareImage& image2_;
+  CompareMode mode_;
+  DifferenceReport& report_;
+  std::vector<std::uint8_t> fillBlock_;  // kChunk bytes of the fill, made when first needed
+};
+
+std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() ? 0 : image.range()->last; }
 
 }  // namespace
 
-DifferenceReport CompareImages(const TFirmwareImage& image1, const TFirmwareImage& image2, std::int32_t mode) {
-  const auto max1 = static_cast<std::int32_t>(image1.MaxAddr);
-  const auto max2 = static_cast<std::int32_t>(image2.MaxAddr);
-  const int width = AddressWidth(static_cast<std::uint32_t>(std::max(max1, max2)));
-  const std::int64_t lo = std::max(static_cast<std::int32_t>(image1.MinAddr), static_cast<std::int32_t>(image2.MinAddr));
-  const std::int64_t hi = std::min(max1, max2);
-  const bool shared = !image1.Data.empty() && !image2.Data.empty() && lo <= hi;
+image::AddressRange ShownRange(const FirmwareImage& image) {
+  if (const auto range = image.range()) return *range;
+  if (image.kind() == ImageKind::kBin) return {image.base(), image.base() - 1};
+  return {0xFFFFFFFF, 0};
+}
 
-  DifferenceReport report(width, shared, {image1.MinAddr, image1.MaxAddr}, {image2.MinAddr, image2.MaxAddr});
+DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode) {
+  const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
+  const auto range1 = image1.range();
+  const auto range2 = image2.range();
+  const bool shared = range1 && range2 && std::max(range1->first, range2->first) <= std::min(range1->last, range2->last);
+  DifferenceReport report(width, shared, ShownRange(image1), ShownRange(image2));
   if (!shared) return report;
-
-  const Buffers buffers{image1.Data.data(), image1.Used.data(), image2.Data.data(), image2.Used.data()};
-  const auto from = static_cast<std::size_t>(lo);
-  const auto to = static_cast<std::size_t>(hi);
-  const bool hex1 = image1.Kind == ikHex;
-  const bool hex2 = image2.Kind == ikHex;
-  if (hex1 && hex2) {
-    CompareHexHex(buffers, from, to, report);
-  } else if (hex1 || hex2) {
-    CompareHexBin(buffers, hex1, mode, from, to, report);
-  } else {
-    CompareBinBin(buffers, from, to, report);
-  }
-  image1.Data.EnsureIntact();
-  image2.Data.EnsureIntact();
+  Comparison(image1, image2, mode, report)
+      .Run(std::max(range1->first, range2->first), std::min(range1->last, range2->last));
+  image1.EnsureIntact();
+  image2.EnsureIntact();
   return report;
 }
 

@@ -1,23 +1,22 @@
 #pragma once
 
-#include <cstdint>
-
 #include "compare/compare_mode.h"
 #include "compare/difference_report.h"
 #include "image/firmware_image.h"
 
 namespace duomira::compare {
 
-// Compares two loaded images byte by byte over the addresses both cover, from the larger
-// MinAddr to the smaller MaxAddr (read as signed numbers). Two BIN images differ wherever
-// their bytes do; two HEX images where both define differing bytes, and at every address
+// Compares two images byte by byte over the addresses both cover, from the larger lowest
+// to the smaller highest address. Two BIN images differ wherever their bytes do; two
+// images of defined bytes (HEX) where both define differing bytes, and at every address
 // only one defines ("空" in the other's column). When a HEX image meets a BIN image the
-// mode decides: cmUsedOnly compares the addresses the HEX file defines, cmWholeSpace also
-// lists every other one with "空" for the HEX file, cmFilledSpace compares all of them,
-// the HEX image's fill included. An image without any byte shares no address. Throws
-// PlatformError "Stream read error" when an image maps a file that another program cut
-// short meanwhile.
-DifferenceReport CompareImages(const image::TFirmwareImage& image1, const image::TFirmwareImage& image2,
-                               std::int32_t mode);
+// mode decides how the addresses the HEX image leaves undefined take part. An image
+// without any byte shares no address. Throws PlatformError "Stream read error" when an
+// image maps a file that another program cut short meanwhile.
+DifferenceReport CompareImages(const image::FirmwareImage& image1, const image::FirmwareImage& image2, CompareMode mode);
+
+// The range the report shows for an image: its lowest and highest address, or for an image
+// without bytes a range that ends below its start (BIN: base to base - 1; HEX: FFFFFFFF to 0).
+image::AddressRange ShownRange(const image::FirmwareImage& image);
 
 }  // namespace duomira::compare

@@ -1,20 +1,82 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/byte_buffer.h"
 
 namespace duomira::image {
 
-enum TImageKind : std::int32_t { ikNone = 0, ikBin = 1, ikHex = 2 };
+// The file form an image was read from.
+enum class FileFormat { kBin, kHex };
 
-// One firmware image in memory, laid out by absolute address from 0 upward.
-struct TFirmwareImage {
-  platform::ByteBuffer Data;  // byte at index a is the image's byte at address a
-  platform::ByteBuffer Used;  // HEX images only: 1 where a data record defined address a
-  std::uint32_t MinAddr = 0xFFFFFFFF;
-  std::uint32_t MaxAddr = 0;
-  TImageKind Kind = ikNone;
+// Which addresses an image defines, which decides how it meets another in a comparison.
+enum class ImageKind {
+  kBin,      // a raw binary: every address from its base to its last byte
+  kRecords,  // only the addresses its records give, such as Intel HEX
+};
+
+inline ImageKind KindOf(FileFormat format) { return format == FileFormat::kBin ? ImageKind::kBin : ImageKind::kRecords; }
+
+// The addresses first to last, both included.
+struct AddressRange {
+  std::uint32_t first;
+  std::uint32_t last;
+  bool operator==(const AddressRange&) const = default;
+};
+
+// Consecutive defined addresses from start on, one byte each (at least one).
+struct AddressRun {
+  std::uint32_t start;
+  std::span<const std::uint8_t> bytes;
+
+  std::uint32_t last() const { return static_cast<std::uint32_t>(start + (bytes.size() - 1)); }
+  // One past the last address; 2^32 for a run that ends at 0xFFFFFFFF.
+  std::uint64_t end() const { return std::uint64_t{start} + bytes.size(); }
+};
+
+// One firmware image: the bytes it defines anywhere in the 32-bit address space, as
+// ordered runs that neither overlap nor touch. Memory is the defined bytes (a BIN file's
+// bytes stay mapped where the file system allows) plus a little per run, never the span
+// between the lowest and the highest address.
+class FirmwareImage {
+ public:
+  // The bytes of a raw binary file, its first byte at base. The last byte must lie within
+  // the address space: base + size - 1 <= 0xFFFFFFFF.
+  static FirmwareImage FromBin(platform::ByteBuffer bytes, std::uint32_t base, std::uint8_t fill = 0);
+
+  // An image without any byte, of the given format.
+  explicit FirmwareImage(FileFormat format = FileFormat::kHex, std::uint8_t fill = 0) : format_(format), fill_(fill) {}
+
+  FileFormat format() const { return format_; }
+  ImageKind kind() const { return KindOf(format_); }
+  // The byte that stands for an undefined address: written into the gaps of a BIN file,
+  // and compared where the filled compare mode asks for it.
+  std::uint8_t fill() const { return fill_; }
+  // The address of a BIN image's first byte, also when the file is empty; 0 for others.
+  std::uint32_t base() const { return base_; }
+
+  const std::vector<AddressRun>& runs() const { return runs_; }
+  bool empty() const { return runs_.empty(); }
+  // The lowest and the highest defined address; nullopt for an image without bytes.
+  std::optional<AddressRange> range() const;
+  std::uint64_t DefinedByteCount() const;
+
+  // Throws PlatformError "Stream read error" when the image's bytes map a file that
+  // another program cut short meanwhile, so that what was read (zeros in place of the lost
+  // bytes) is not taken for the file's content. Whoever reads the bytes calls it afterwards.
+  void EnsureIntact() const { storage_.EnsureIntact(); }
+
+ private:
+  friend class ImageBuilder;
+
+  FileFormat format_;
+  std::uint8_t fill_;
+  std::uint32_t base_ = 0;
+  platform::ByteBuffer storage_;   // holds the bytes of every run
+  std::vector<AddressRun> runs_;   // ascending; views into storage_
 };
 
 }  // namespace duomira::image

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "image/hex_digits.h"
-#include "platform/platform_error.h"
+#include "image/image_builder.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
@@ -100,30 +100,8 @@ bool IsAddressRecord(const Record& record, std::uint8_t type) {
   return record.count() == 2 && record.offset() == 0 && record.type() == type;
 }
 
-void StoreData(TFirmwareImage& image, std::uint32_t address, const std::uint8_t* bytes, std::size_t count,
-               std::uint8_t fill) {
-  const std::uint64_t end = std::uint64_t{address} + count;
-  const auto last = static_cast<std::uint32_t>(end - 1);
-  if (address < image.MinAddr) image.MinAddr = address;
-  if (last > image.MaxAddr) image.MaxAddr = last;
-  if (end > platform::ByteBuffer::kMaxSize) throw platform::PlatformError::OutOfMemory();
-
-  if (end > image.Data.size()) {
-    if (address > image.Data.size()) {
-      image.Data.resize(address, fill);
-      image.Used.resize(address, 0);
-    }
-    image.Data.resize(end);
-    image.Used.resize(end);
-  }
-  std::memcpy(image.Data.data() + address, bytes, count);
-  std::memset(image.Used.data() + address, 1, count);
-}
-
-}  // namespace
-
-bool ReadHexText(std::string_view text, TFirmwareImage& image, std::uint8_t fill) {
-  image.Kind = ikHex;
+// Reads the records into the builder; false at the first malformed line.
+bool ReadHexRecords(std::string_view text, ImageBuilder& builder) {
   // Extended segment (02) and linear (04) address records both set the base; the last seen wins.
   std::uint32_t base = 0;
   platform::LineReader lines(text);
@@ -145,14 +123,22 @@ bool ReadHexText(std::string_view text, TFirmwareImage& image, std::uint8_t fill
     } else if (IsAddressRecord(record, 0x02)) {
       base = std::uint32_t{record.word()} << 4;
     } else if (record.type() == 0x00) {
-      StoreData(image, base + record.offset(), record.data(), record.count(), fill);
+      builder.Define(base + record.offset(), {record.data(), record.count()});
     }
   }
   return true;
 }
 
-bool LoadHexFile(const std::string& fileName, TFirmwareImage& image, std::uint8_t fill) {
-  image.Kind = ikHex;
+}  // namespace
+
+bool ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
+  ImageBuilder builder;
+  const bool read = ReadHexRecords(text, builder);
+  image = std::move(builder).Build(FileFormat::kHex, fill);
+  return read;
+}
+
+bool LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {
   const platform::ByteBuffer content = platform::MapWholeFile(fileName);
   const bool read = ReadHexText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), image, fill);
   content.EnsureIntact();

@@ -1,8 +1,6 @@
 #include "image/hex_writer.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cstring>
 
 #include "image/hex_digits.h"
 #include "platform/file_replace.h"
@@ -73,39 +71,18 @@ class HexTextBuilder {
   std::size_t length_ = 0;
 };
 
-// The bytes of the next record, at most `room`: up to the first unused one when `used`
-// (the flags from the record's start) is given. The first is in use.
-std::size_t RecordLength(const std::uint8_t* used, std::size_t room) {
-  static constexpr std::uint8_t kAllUsed[kRecordDataBytes] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  if (used == nullptr || (room == kRecordDataBytes && std::memcmp(used, kAllUsed, kRecordDataBytes) == 0)) return room;
-  std::size_t n = 1;
-  while (n < room && used[n] != 0) ++n;
-  return n;
+// Every defined byte takes two digits, every 16 bytes a record's frame.
+std::size_t ExpectedTextSize(const FirmwareImage& image) {
+  return static_cast<std::size_t>(image.DefinedByteCount() / kRecordDataBytes + 1) * kLongestLine;
 }
 
-// Every byte of a BIN image takes two digits, every 16 bytes a record's frame.
-std::size_t ExpectedTextSize(const TFirmwareImage& image) {
-  return image.Kind == ikHex ? 4096 : image.Data.size() / kRecordDataBytes * kLongestLine;
-}
-
-// Appends the records of the image, the end record last.
-void AppendRecords(const TFirmwareImage& image, HexTextBuilder& text) {
-  // An image without bytes (also the empty BIN file, whose MaxAddr reads 0xFFFFFFFF)
-  // writes the end record alone.
-  if (!image.Data.empty()) {
-    assert(std::size_t{image.MaxAddr} < image.Data.size());
-    const bool onlyUsed = image.Kind == ikHex;
-    const std::uint8_t* used = image.Used.data();
-    const std::size_t end = std::size_t{image.MaxAddr} + 1;
-    std::uint32_t upper = 0;  // as if segment 0 had been announced
-    std::size_t p = image.MinAddr;
-    while (p < end) {
-      if (onlyUsed && used[p] == 0) {
-        const void* next = std::memchr(used + p, 1, end - p);
-        if (next == nullptr) break;
-        p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - used);
-      }
-      const std::size_t n = RecordLength(onlyUsed ? used + p : nullptr, std::min(kRecordDataBytes, end - p));
+// Appends the records of the image, the end record last. Each run of defined bytes starts
+// its own records, 16 bytes each but maybe the run's last.
+void AppendRecords(const FirmwareImage& image, HexTextBuilder& text) {
+  std::uint32_t upper = 0;  // as if segment 0 had been announced
+  for (const AddressRun& run : image.runs()) {
+    for (std::uint64_t p = run.start; p < run.end();) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordDataBytes, run.end() - p));
       // A run that crosses a 64 KiB boundary stays in its record; only a record that
       // starts in a new segment is announced.
       const auto segment = static_cast<std::uint32_t>(p >> 16);
@@ -114,23 +91,23 @@ void AppendRecords(const TFirmwareImage& image, HexTextBuilder& text) {
         const std::uint8_t word[2] = {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)};
         text.Record(0x04, 0, word, 2);
       }
-      text.Record(0x00, static_cast<std::uint16_t>(p), image.Data.data() + p, n);
+      text.Record(0x00, static_cast<std::uint16_t>(p), run.bytes.data() + (p - run.start), n);
       p += n;
     }
   }
   text.Record(0x01, 0, nullptr, 0);
-  image.Data.EnsureIntact();
+  image.EnsureIntact();
 }
 
 }  // namespace
 
-platform::ByteBuffer FormatHexText(const TFirmwareImage& image) {
+platform::ByteBuffer FormatHexText(const FirmwareImage& image) {
   HexTextBuilder text(ExpectedTextSize(image), nullptr);
   AppendRecords(image, text);
   return std::move(text).Finish();
 }
 
-void SaveHexFile(const TFirmwareImage& image, const std::string& fileName) {
+void SaveHexFile(const FirmwareImage& image, const std::string& fileName) {
   // Block by block into the new file, so that the text of a large image is never held whole.
   platform::ReplaceFileContents(fileName, [&image](platform::ContentSink& sink) {
     HexTextBuilder text(kWriteBlock, &sink);

@@ -1,7 +1,6 @@
 #include "image/image_loader.h"
 
-#include <string_view>
-
+#include "image/block_messages.h"
 #include "image/hex_number.h"
 #include "image/hex_reader.h"
 #include "platform/ascii_case.h"
@@ -15,38 +14,55 @@ bool HasHexExtension(std::string_view fileName) {
   return platform::EqualIgnoringAsciiCase(platform::ExtractFileExt(fileName), ".HEX");
 }
 
-bool IsHexChoice(const std::string& fileName, std::int32_t formatIndex) {
-  if (formatIndex == kFormatByExtension) return HasHexExtension(fileName);
-  return formatIndex == kFormatHex;
+bool ReadsAsHex(const FileBlock& block) {
+  if (block.format == FormatChoice::kByExtension) return HasHexExtension(block.fileName);
+  return block.format == FormatChoice::kHex;
+}
+
+std::optional<FirmwareImage> LoadHex(const FileBlock& block, platform::MessageSink& sink) {
+  const std::optional<std::uint8_t> fill = ParseFill(block.fillText);
+  if (!fill) {
+    sink.ShowMessage(BadFillMessage(block.label));
+    return std::nullopt;
+  }
+  FirmwareImage image;
+  if (!LoadHexFile(block.fileName, image, *fill)) {
+    sink.ShowMessage(UnreadableFileMessage(block.label));
+    return std::nullopt;
+  }
+  return image;
+}
+
+std::optional<FirmwareImage> LoadBin(const FileBlock& block, platform::MessageSink& sink) {
+  const std::optional<std::uint32_t> base = ParseAddress(block.baseText);
+  if (!base) {
+    sink.ShowMessage(BadBaseMessage(block.label));
+    return std::nullopt;
+  }
+  platform::ByteBuffer bytes = platform::MapWholeFile(block.fileName);
+  if (!bytes.empty() && *base + (std::uint64_t{bytes.size()} - 1) > 0xFFFFFFFF) {
+    sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, bytes.size()));
+    return std::nullopt;
+  }
+  return FirmwareImage::FromBin(std::move(bytes), *base, ParseFill(block.fillText).value_or(0));
 }
 
 }  // namespace
 
-bool LoadImageFile(const std::string& label, const std::string& fileName, TFirmwareImage& image,
-                   const std::string& fillText, std::int32_t formatIndex, platform::MessageSink& sink) {
-  if (!platform::FileExists(fileName)) {
-    sink.ShowMessage(label + "不存在！");
-    return false;
+FormatChoice FormatChoiceFromIndex(int index) {
+  switch (index) {
+    case 0: return FormatChoice::kByExtension;
+    case 2: return FormatChoice::kHex;
+    default: return FormatChoice::kBin;
   }
+}
 
-  if (IsHexChoice(fileName, formatIndex)) {
-    const std::int32_t fill = ParseHexNumber(fillText, -1);
-    if (fill < 0 || fill > 255) {
-      sink.ShowMessage(label + "填充值错误,填充值范围：00-FF");
-      return false;
-    }
-    if (!LoadHexFile(fileName, image, static_cast<std::uint8_t>(fill))) {
-      sink.ShowMessage("打开" + label + "出错!");
-      return false;
-    }
-    return true;
+std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
+  if (!platform::FileExists(block.fileName)) {
+    sink.ShowMessage(FileMissingMessage(block.label));
+    return std::nullopt;
   }
-
-  image.Data = platform::MapWholeFile(fileName);
-  image.MinAddr = 0;
-  image.MaxAddr = static_cast<std::uint32_t>(image.Data.size() - 1);
-  image.Kind = ikBin;
-  return true;
+  return ReadsAsHex(block) ? LoadHex(block, sink) : LoadBin(block, sink);
 }
 
 }  // namespace duomira::image

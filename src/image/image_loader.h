@@ -1,28 +1,45 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/block_messages.h"
 #include "platform/message_sink.h"
 
 namespace duomira::image {
 
-// The labels that name the two file blocks in messages.
-inline constexpr const char* kFile1Label = "文件1";
-inline constexpr const char* kFile2Label = "文件2";
+inline constexpr std::string_view kDefaultFill = "00";
+inline constexpr std::string_view kDefaultBase = "0";
 
-// The format choices of a file block.
-inline constexpr std::int32_t kFormatByExtension = 0;
-inline constexpr std::int32_t kFormatBin = 1;
-inline constexpr std::int32_t kFormatHex = 2;
+// How a file block says which format its file has.
+enum class FormatChoice {
+  kByExtension,  // ".hex" in any letter case reads as Intel HEX, anything else as BIN
+  kBin,
+  kHex,
+};
 
-// Loads one file block (label "文件1" or "文件2") into a freshly created image. On a
-// failure of the user's input it hands the message to sink and returns false: a missing
-// file (or a directory), a bad fill text for HEX, malformed HEX text. Any format index
-// other than 0 (by extension, ".HEX" in any case) and 2 (HEX) reads the file as BIN,
-// which ignores the fill text. Platform errors propagate as PlatformError.
-bool LoadImageFile(const std::string& label, const std::string& fileName, TFirmwareImage& image,
-                   const std::string& fillText, std::int32_t formatIndex, platform::MessageSink& sink);
+// The choice behind an item index of the window's format group or a stored setting:
+// 0 by extension, 2 HEX, any other value BIN.
+FormatChoice FormatChoiceFromIndex(int index);
+
+// What one file block asks to load: its label ("文件1", "文件2") for messages, the file
+// name, the format choice, the fill text (for formats that leave addresses undefined) and
+// the base text (the address of a BIN file's first byte).
+struct FileBlock {
+  std::string label;
+  std::string fileName;
+  FormatChoice format = FormatChoice::kByExtension;
+  std::string fillText = std::string(kDefaultFill);
+  std::string baseText = std::string(kDefaultBase);
+};
+
+// Loads a file block. On a failure of the user's input it hands the block's message to
+// sink and returns nullopt: a missing file (or a directory), a bad fill text for HEX,
+// malformed HEX text, a bad base text for BIN or a BIN file that does not fit the address
+// space from its base on. A BIN file ignores a fill text it cannot use (fill 00 then).
+// Platform errors propagate as PlatformError.
+std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink);
 
 }  // namespace duomira::image

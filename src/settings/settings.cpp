@@ -17,13 +17,18 @@ std::string SettingsPath(const std::string& executableFolder) {
 WindowSettings ReadSettings(const std::string& iniPath) {
   const platform::IniFile ini(iniPath);
   WindowSettings settings;
-  settings.file1 = ini.ReadString(kSection, "File1", "");
-  settings.file2 = ini.ReadString(kSection, "File2", "");
-  settings.format1 = ini.ReadInteger(kSection, "Format1", 0);
-  settings.format2 = ini.ReadInteger(kSection, "Format2", 0);
-  settings.fill1 = ini.ReadString(kSection, "Fill1", "00");
-  settings.fill2 = ini.ReadString(kSection, "Fill2", "00");
-  settings.compare = ini.ReadInteger(kSection, "Compare", 0);
+  const WindowSettings defaults;
+  settings.file1 = ini.ReadString(kSection, "File1", defaults.file1);
+  settings.file2 = ini.ReadString(kSection, "File2", defaults.file2);
+  settings.format1 = ini.ReadInteger(kSection, "Format1", defaults.format1);
+  settings.format2 = ini.ReadInteger(kSection, "Format2", defaults.format2);
+  settings.fill1 = ini.ReadString(kSection, "Fill1", defaults.fill1);
+  settings.fill2 = ini.ReadString(kSection, "Fill2", defaults.fill2);
+  settings.compare = ini.ReadInteger(kSection, "Compare", defaults.compare);
+  settings.base1 = ini.ReadString(kSection, "Base1", defaults.base1);
+  settings.base2 = ini.ReadString(kSection, "Base2", defaults.base2);
+  settings.fromLowest1 = ini.ReadInteger(kSection, "FromLowest1", 0) != 0;
+  settings.fromLowest2 = ini.ReadInteger(kSection, "FromLowest2", 0) != 0;
   return settings;
 }
 
@@ -36,6 +41,10 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteString(kSection, "Fill1", settings.fill1);
   ini.WriteString(kSection, "Fill2", settings.fill2);
   ini.WriteInteger(kSection, "Compare", settings.compare);
+  ini.WriteString(kSection, "Base1", settings.base1);
+  ini.WriteString(kSection, "Base2", settings.base2);
+  ini.WriteInteger(kSection, "FromLowest1", settings.fromLowest1 ? 1 : 0);
+  ini.WriteInteger(kSection, "FromLowest2", settings.fromLowest2 ? 1 : 0);
   ini.Save();
 }
 

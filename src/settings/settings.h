@@ -3,28 +3,34 @@
 #include <cstdint>
 #include <string>
 
+#include "image/image_loader.h"
+
 namespace duomira::settings {
 
-// What the window keeps from one run to the next: the file blocks' names, format choices
-// and fill texts, and the compare mode. Item indexes are stored as read; the window
-// clamps them to its radio groups.
+// What the window keeps from one run to the next: the file blocks' names, format choices,
+// fill texts, base texts and whether a BIN is saved from the lowest address, and the
+// compare mode. Item indexes are stored as read; the window clamps them to its radio groups.
 struct WindowSettings {
   std::string file1;
   std::string file2;
   std::int32_t format1 = 0;
   std::int32_t format2 = 0;
-  std::string fill1 = "00";
-  std::string fill2 = "00";
+  std::string fill1 = std::string(image::kDefaultFill);
+  std::string fill2 = std::string(image::kDefaultFill);
   std::int32_t compare = 0;
+  std::string base1 = std::string(image::kDefaultBase);
+  std::string base2 = std::string(image::kDefaultBase);
+  bool fromLowest1 = false;
+  bool fromLowest2 = false;
 };
 
 // "Duomira.ini" in the folder of the executable.
 std::string SettingsPath(const std::string& executableFolder);
 
-// The seven keys of section "Options"; defaults for whatever is missing or unreadable.
+// The keys of section "Options"; defaults for whatever is missing or unreadable.
 WindowSettings ReadSettings(const std::string& iniPath);
 
-// Writes the seven keys, keeping everything else in the file. Throws PlatformError
+// Writes every key, the seven of the first version first, keeping everything else in the file. Throws PlatformError
 // "Unable to write to PATH" when the file cannot be written.
 void WriteSettings(const std::string& iniPath, const WindowSettings& settings);
 

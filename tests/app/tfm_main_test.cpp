@@ -1,6 +1,7 @@
 #include "app/tfm_main.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -318,7 +319,7 @@ class TfmMainTest : public QObject {
     }
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
              QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
-                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\n"));
+                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
     const auto reopened = OpenWindow();
     QCOMPARE(Edit(*reopened, "edFile1")->text(), QStringLiteral("固件.hex"));
     QCOMPARE(Group(*reopened, "rgFormat2")->ItemIndex(), -1);
@@ -330,7 +331,52 @@ class TfmMainTest : public QObject {
       QVERIFY(window->close());
     }
     QCOMPARE(QString::fromStdString(test::ReadFile(SettingsPath())),
-             QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"));
+             QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
+                            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
+  }
+
+  // Each block's base box says where its file sits when read as BIN and where a BIN saved
+  // from it starts; the box beside it starts a saved BIN at the lowest address instead.
+  void baseAddressBoxes() {
+    dir_->Write("Duomira.ini", "[Options]\r\nBase2=08000000\r\nFromLowest1=1\r\n");
+    const QString build = QString::fromStdString(dir_->Write(
+        "build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6})})));
+    const auto window = OpenWindow();
+    QCOMPARE(Edit(*window, "edBase1")->text(), QStringLiteral("0"));
+    QCOMPARE(Edit(*window, "edBase2")->text(), QStringLiteral("08000000"));
+    QVERIFY(Find<QCheckBox>(*window, "fromLowest1")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window, "fromLowest2")->isChecked());
+
+    // The build against the device's dump read back from 0x08000000.
+    SetFiles(*window, build, bin_);
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(PaneLines(*window), (QStringList{"   地址  文件1 文件2", "8000002:  03   00"}));
+
+    // File 1 saved as BIN from its lowest address, then from a base below it.
+    const std::string target = dir_->File("out.bin");
+    service_.answers = {QString::fromStdString(target), QString::fromStdString(target)};
+    Click(*window, "Button5");
+    QCOMPARE(test::ReadFile(target), std::string("\x01\x02\x03\x00\x00\x06", 6));
+    Find<QCheckBox>(*window, "fromLowest1")->setChecked(false);
+    Edit(*window, "edBase1")->setText(QStringLiteral("0x7FFFFFE"));
+    Click(*window, "Button5");
+    QCOMPARE(test::ReadFile(target), std::string("\x00\x00\x01\x02\x03\x00\x00\x06", 8));
+
+    // A base above the lowest address or no address at all: the message, and no dialog.
+    Edit(*window, "edBase1")->setText(QStringLiteral("8000001"));
+    Click(*window, "Button5");
+    Edit(*window, "edBase2")->setText(QStringLiteral("zz"));
+    Click(*window, "Button3");
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(service_.messages, (QStringList{"文件1起始地址错误,起始地址08000001高于最低地址08000000",
+                                             "文件2起始地址错误,起始地址范围：0-FFFFFFFF", "文件2起始地址错误,起始地址范围：0-FFFFFFFF"}));
+    QCOMPARE(service_.dialogs.size(), 2);
+
+    QVERIFY(window->close());
+    const std::string written = test::ReadFile(SettingsPath());
+    for (const char* line : {"\nBase1=8000001\r", "\nBase2=zz\r", "\nFromLowest1=0\r", "\nFromLowest2=0\r"}) {
+      QVERIFY2(written.find(line) != std::string::npos, line);
+    }
   }
 
   void anUnwritableSettingsFileKeepsTheWindowOpen() {

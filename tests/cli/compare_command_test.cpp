@@ -51,6 +51,35 @@ TEST_F(CompareCommandTest, PrintsTheReportAndExitsOneOnDifferences) {
   EXPECT_NE(forced.out.find("文件1地址空间：0000---"), std::string::npos);
 }
 
+// A build at 0x08000000 against a dump of the device's flash read back from 0x08000000:
+// with the dump's base the two line up and only the changed bytes are listed.
+TEST_F(CompareCommandTest, ABuildAgainstADumpAtItsBase) {
+  const std::string build = dir.Write("build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3}),
+                                                                 test::DataRecord(5, {6})}));
+  const std::string dump = dir.Write("dump.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6));
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"compare", build, dump, "--base2", "0x08000000"}, "   地址  文件1 文件2\n8000002:  03   00\n"},
+      {{"compare", build, dump, "--base2", "08000000", "--fill1", "FF", "--mode", "filled"},
+       "   地址  文件1 文件2\n8000002:  03   00\n8000004:  FF   00\n"},
+      {{"compare", dump, dump, "--base1", "0x10", "--base2", "0x11"},
+       "地址  文件1 文件2\n0011:  02   01\n0012:  00   02\n0013:  FF   00\n0014:  00   FF\n0015:  06   00\n"
+       "文件长度或地址空间不同\n文件1地址空间：0010---0015\n文件2地址空间：0011---0016\n"},
+      {{"compare", build, dump}, "文件长度或地址空间不同\n文件1地址空间：8000000---8000005\n文件2地址空间：0000000---0000005\n"},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun run = RunCliWith(c.args);
+    EXPECT_EQ(run.status, kExitDifferent) << c.out;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  const test::CliRun bad = RunCliWith({"compare", build, dump, "--base2", "0x"});
+  EXPECT_EQ(bad.status, kExitFailure);
+  EXPECT_EQ(bad.err, "文件2起始地址错误,起始地址范围：0-FFFFFFFF\n");
+}
+
 TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
   const std::string same = dir.Write("same.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6));
   const std::string empty1 = dir.Write("empty1.bin", "");

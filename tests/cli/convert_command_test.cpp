@@ -53,7 +53,6 @@ TEST_F(ConvertTest, FormatChoiceOverridesTheExtension) {
 
 TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
   const std::string bad = dir.Write("bad.hex", ":0100000001FF\r\n");
-  const std::string huge = dir.Write("huge.hex", test::HexText({test::LinearAddressRecord(0x8000), test::DataRecord(0, {1})}));
   const std::string out = dir.File("out.bin");
   const struct {
     std::vector<std::string> args;
@@ -63,7 +62,9 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
       {{"convert", hex, out, "--to", "bin", "--fill", "100"}, "文件1填充值错误,填充值范围：00-FF\n"},
       {{"convert", hex, out, "--to", "bin", "--fill", ""}, "文件1填充值错误,填充值范围：00-FF\n"},
       {{"convert", bad, out, "--to", "hex"}, "打开文件1出错!\n"},
-      {{"convert", huge, out, "--to", "bin"}, "Out of memory while expanding memory stream\n"},
+      {{"convert", hex, out, "--to", "bin", "--base", "zz"}, "文件1起始地址错误,起始地址范围：0-FFFFFFFF\n"},
+      // The bytes below a base above the lowest address would be lost.
+      {{"convert", hex, out, "--to", "bin", "--base", "3"}, "文件1起始地址错误,起始地址00000003高于最低地址00000002\n"},
       {{"convert", hex, dir.File("no/out.bin"), "--to", "bin"}, "Cannot create file " + dir.File("no/out.bin") + "\n"},
       {{"convert", hex, dir.path().string(), "--to", "hex"}, "Cannot create file " + dir.path().string() + "\n"},
   };
@@ -73,7 +74,33 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.hex", "fw.hex", "huge.hex"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.hex", "fw.hex"}));
+}
+
+// --base is the address of a BIN file's first byte: where a BIN input sits, where a BIN
+// output starts ("lowest": at the image's lowest address).
+TEST_F(ConvertTest, BaseAddresses) {
+  const std::string top = dir.Write("top.hex", test::HexText({test::LinearAddressRecord(0x8000), test::DataRecord(0x10, {1, 2})}));
+  RunWith({"convert", top, dir.File("top.bin"), "--to", "bin", "--base", "lowest"});
+  EXPECT_EQ(test::ReadFile(dir.File("top.bin")), "\x01\x02");
+  RunWith({"convert", top, dir.File("top.bin"), "--to", "bin", "--base", "0x8000000E", "--fill", "EE"});
+  EXPECT_EQ(test::ReadFile(dir.File("top.bin")), "\xEE\xEE\x01\x02");
+  RunWith({"convert", hex, dir.File("fw.bin"), "--to", "bin", "--base", "lowest"});
+  EXPECT_EQ(test::ReadFile(dir.File("fw.bin")), "\xA1\xA2");
+
+  // A dump of flash at 0x08000000 written as HEX lands at its base.
+  const std::string dump = dir.Write("dump.bin", "\x11\x22");
+  RunWith({"convert", dump, dir.File("dump.hex"), "--to", "hex", "--base", "08000000"});
+  EXPECT_EQ(test::ReadFile(dir.File("dump.hex")),
+            test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x11, 0x22}), test::kEndRecord}));
+  // BIN to BIN at the same base copies the file; "lowest" reads the input at the default 0.
+  RunWith({"convert", dump, dir.File("copy.bin"), "--to", "bin", "--base", "0x08000000"});
+  EXPECT_EQ(test::ReadFile(dir.File("copy.bin")), "\x11\x22");
+  RunWith({"convert", dump, dir.File("copy.bin"), "--to", "bin", "--base", "lowest"});
+  EXPECT_EQ(test::ReadFile(dir.File("copy.bin")), "\x11\x22");
+  const CliRun tooHigh = RunWith({"convert", dump, dir.File("x.hex"), "--to", "hex", "--base", "FFFFFFFF"});
+  EXPECT_EQ(tooHigh.status, kExitFailure);
+  EXPECT_EQ(tooHigh.err, "文件1起始地址错误,从FFFFFFFF起放不下2字节的文件（最高地址FFFFFFFF）\n");
 }
 
 const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex";

@@ -347,8 +347,8 @@ std::string HexByte(std::uint32_t value) {
   return failure;
 }
 
-std::string_view View(const platform::ByteBuffer& buffer) {
-  return {reinterpret_cast<const char*>(buffer.data()), buffer.size()};
+std::string_view View(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // srec_cat reads overlapping and out-of-order records, but by default warns about the
@@ -419,14 +419,37 @@ TEST_P(SrecCatAgreementTest, HexReadsBackToTheSameDefinedBytes) {
   const ToolResult compared = RunTool(dir_, Concat({{"srec_cmp", "-verbose"}, kTolerantInput, {input, "-Intel", ours, "-Intel"}}));
   EXPECT_EQ(compared.status, 0) << "srec_cmp input (left) against our HEX (right): " << compared;
 
-  image::TFirmwareImage original;
-  image::TFirmwareImage reread;
+  image::FirmwareImage original;
+  image::FirmwareImage reread;
   ASSERT_TRUE(image::LoadHexFile(input, original, fixture.fill));
   ASSERT_TRUE(image::LoadHexFile(ours, reread, fixture.fill));
-  EXPECT_EQ(reread.MinAddr, original.MinAddr);
-  EXPECT_EQ(reread.MaxAddr, original.MaxAddr);
-  EXPECT_TRUE(SameBytes("Used", View(original.Used), View(reread.Used)));
-  EXPECT_TRUE(SameBytes("Data", View(original.Data), View(reread.Data)));
+  EXPECT_EQ(reread.range(), original.range());
+  ASSERT_EQ(reread.runs().size(), original.runs().size());
+  for (std::size_t k = 0; k < original.runs().size(); ++k) {
+    EXPECT_EQ(reread.runs()[k].start, original.runs()[k].start) << k;
+    EXPECT_TRUE(SameBytes("run", View(original.runs()[k].bytes), View(reread.runs()[k].bytes))) << k;
+  }
+}
+
+// From the lowest address instead of 0: what srec_cat writes when the image is moved down
+// by its own lowest address.
+TEST_P(SrecCatAgreementTest, BinFromTheLowestAddressMatchesSrecCatMovedDown) {
+  const Fixture& fixture = GetParam();
+  const std::string input = dir_.Write("input.hex", fixture.build());
+  const std::string theirs = dir_.File("srec_cat.bin");
+  const ToolResult made = RunTool(
+      dir_, Concat({{"srec_cat"},
+                    kTolerantInput,
+                    {"(", input, "-Intel", "-fill", "0x" + HexByte(fixture.fill), "-over", "(", input, "-Intel", ")", ")",
+                     "-offset", "-", "-minimum-address", input, "-Intel", "-o", theirs, "-Binary"}}));
+  ASSERT_TRUE(made.CleanSuccess()) << "srec_cat complains about the fixture: " << made;
+
+  const std::string ours = dir_.File("duomira.bin");
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunCli({"convert", input, ours, "--to", "bin", "--fill", HexByte(fixture.fill), "--base", "lowest"}, out, err), 0)
+      << err.str();
+  EXPECT_TRUE(SameBytes("BIN", test::ReadFile(theirs), test::ReadFile(ours)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SrecCatAgreementTest, ::testing::ValuesIn(kFixtures),

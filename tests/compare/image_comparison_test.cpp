@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image/image_builder.h"
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
 #include "support/hex_records.h"
@@ -32,34 +33,36 @@ Lines PaneLines(const DifferenceReport& report) {
   return lines;
 }
 
-Lines Compare(const image::TFirmwareImage& a, const image::TFirmwareImage& b, std::int32_t mode = cmUsedOnly) {
+Lines Compare(const image::FirmwareImage& a, const image::FirmwareImage& b, CompareMode mode = CompareMode::kUsedOnly) {
   return PaneLines(CompareImages(a, b, mode));
 }
 
 // HEX file 1 (fill FF): 01 02 03 at 0000, 06 at 0005; BIN file 2: 01 02 00 FF 00 06.
 const std::string kExampleHex = HexText({DataRecord(0x0000, {1, 2, 3}), DataRecord(0x0005, {6}), test::kEndRecord});
 const std::vector<std::uint8_t> kExampleBin = {0x01, 0x02, 0x00, 0xFF, 0x00, 0x06};
+constexpr CompareMode kModes[] = {CompareMode::kUsedOnly, CompareMode::kWholeSpace, CompareMode::kFilledSpace};
 
 TEST(ImageComparisonTest, HexAgainstBinInEachMode) {
   const auto hex = HexImage(kExampleHex, 0xFF);
   const auto bin = BinImage(kExampleBin);
   const struct {
-    std::int32_t mode;
+    int mode;
     bool swapped;
     Lines lines;
   } cases[] = {
-      {cmUsedOnly, false, {"地址  文件1 文件2", "0002:  03   00"}},
-      {cmWholeSpace, false, {"地址  文件1 文件2", "0002:  03   00", "0003:  空   FF", "0004:  空   00"}},
-      {cmFilledSpace, false, {"地址  文件1 文件2", "0002:  03   00", "0004:  FF   00"}},
-      {cmWholeSpace, true, {"地址  文件1 文件2", "0002:  00   03", "0003:  FF   空", "0004:  00   空"}},
-      {cmUsedOnly, true, {"地址  文件1 文件2", "0002:  00   03"}},
-      {cmFilledSpace, true, {"地址  文件1 文件2", "0002:  00   03", "0004:  00   FF"}},
-      // Any other mode acts as the first.
+      {0, false, {"地址  文件1 文件2", "0002:  03   00"}},
+      {1, false, {"地址  文件1 文件2", "0002:  03   00", "0003:  空   FF", "0004:  空   00"}},
+      {2, false, {"地址  文件1 文件2", "0002:  03   00", "0004:  FF   00"}},
+      {1, true, {"地址  文件1 文件2", "0002:  00   03", "0003:  FF   空", "0004:  00   空"}},
+      {0, true, {"地址  文件1 文件2", "0002:  00   03"}},
+      {2, true, {"地址  文件1 文件2", "0002:  00   03", "0004:  00   FF"}},
+      // Any other mode index acts as the first.
       {-1, false, {"地址  文件1 文件2", "0002:  03   00"}},
       {7, true, {"地址  文件1 文件2", "0002:  00   03"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.swapped ? Compare(bin, hex, c.mode) : Compare(hex, bin, c.mode), c.lines) << c.mode << c.swapped;
+    const CompareMode mode = CompareModeFromIndex(c.mode);
+    EXPECT_EQ(c.swapped ? Compare(bin, hex, mode) : Compare(hex, bin, mode), c.lines) << c.mode << c.swapped;
   }
 }
 
@@ -69,8 +72,8 @@ TEST(ImageComparisonTest, FurtherCases) {
   big2[0x1ABCD] = 0x5A;
   const struct {
     const char* name;
-    image::TFirmwareImage a;
-    image::TFirmwareImage b;
+    image::FirmwareImage a;
+    image::FirmwareImage b;
     Lines lines;
   } cases[] = {
       {"BinRangesDiffer", BinImage({0x00, 0x11, 0x22, 0x33}), BinImage({0x00, 0x11, 0x2F, 0x33, 0x44, 0x55}),
@@ -95,10 +98,63 @@ TEST(ImageComparisonTest, FurtherCases) {
   for (const auto& c : cases) EXPECT_EQ(Compare(c.a, c.b), c.lines) << c.name;
 }
 
+// The comparison engineers make most: a HEX build at 0x08000000 against a read-back dump
+// of the same flash, a BIN file whose first byte is the byte at 0x08000000. The dump holds
+// the erased value FF where the build defines nothing and runs on past the build's end.
+TEST(ImageComparisonTest, BuildAgainstADumpAtItsBase) {
+  const auto build = HexImage(HexText({test::LinearAddressRecord(0x0800), DataRecord(0x0000, test::Sequence(0, 16)),
+                                       DataRecord(0x0020, test::Sequence(0x20, 8))}),
+                              0xFF);
+  std::vector<std::uint8_t> dump(0x30, 0xFF);
+  std::copy_n(test::Sequence(0, 16).begin(), 16, dump.begin());
+  std::copy_n(test::Sequence(0x20, 8).begin(), 8, dump.begin() + 0x20);
+  dump[0x03] = 0xAA;  // a changed byte the build defines
+  dump[0x15] = 0x00;  // a byte the build leaves undefined
+  // The highest address needs seven digits.
+  const Lines ranges = {"文件长度或地址空间不同", "文件1地址空间：8000000---8000027", "文件2地址空间：8000000---800002F"};
+  const auto withRanges = [&ranges](Lines lines) {
+    lines.insert(lines.end(), ranges.begin(), ranges.end());
+    return lines;
+  };
+  EXPECT_EQ(Compare(build, BinImage(dump, 0x08000000), CompareMode::kUsedOnly),
+            withRanges({"   地址  文件1 文件2", "8000003:  03   AA"}));
+  EXPECT_EQ(Compare(build, BinImage(dump, 0x08000000), CompareMode::kFilledSpace),
+            withRanges({"   地址  文件1 文件2", "8000003:  03   AA", "8000015:  FF   00"}));
+  const Lines whole = Compare(build, BinImage(dump, 0x08000000), CompareMode::kWholeSpace);
+  ASSERT_EQ(whole.size(), 2 + 16 + 3u);
+  EXPECT_EQ(whole[2], "8000010:  空   FF");
+  EXPECT_EQ(whole[7], "8000015:  空   00");
+  // The dump read from address 0, as before there were base addresses, shares nothing.
+  EXPECT_EQ(Compare(build, BinImage(dump)),
+            (Lines{"文件长度或地址空间不同", "文件1地址空间：8000000---8000027", "文件2地址空间：0000000---000002F"}));
+}
+
+// Addresses up to 0xFFFFFFFF compare like any other, with eight-digit addresses.
+TEST(ImageComparisonTest, TheTopOfTheAddressSpace) {
+  const auto ends = HexImage(HexText({DataRecord(0, {1}), test::LinearAddressRecord(0xFFFF), DataRecord(0xFF00, test::Sequence(0, 255))}));
+  for (const CompareMode mode : kModes) EXPECT_EQ(Compare(ends, ends, mode), (Lines{"没有差异!"}));
+  std::vector<std::uint8_t> top = test::Sequence(0, 16);
+  const auto topBin = BinImage(top, 0xFFFFFFF0);
+  top[15] = 0;
+  EXPECT_EQ(Compare(topBin, BinImage(top, 0xFFFFFFF0)), (Lines{"    地址  文件1 文件2", "FFFFFFFF:  0F   00"}));
+  EXPECT_EQ(Compare(BinImage({7}, 0x80000000), BinImage({8}, 0x80000000)), (Lines{"    地址  文件1 文件2", "80000000:  07   08"}));
+  // A HEX image with bytes at both ends against a BIN at the top: only the top up to the
+  // HEX image's highest address is shared.
+  EXPECT_EQ(Compare(ends, BinImage(test::Sequence(0, 256), 0xFFFFFF00), CompareMode::kWholeSpace),
+            (Lines{"没有差异!", "文件长度或地址空间不同", "文件1地址空间：00000000---FFFFFFFE",
+                   "文件2地址空间：FFFFFF00---FFFFFFFF"}));
+}
+
+// An empty BIN file shows the range below its base, as the empty file at 0 always did.
+TEST(ImageComparisonTest, AnEmptyBinAtABase) {
+  EXPECT_EQ(Compare(BinImage({}, 0x100), BinImage({1})),
+            (Lines{"文件长度或地址空间不同", "文件1地址空间：0100---00FF", "文件2地址空间：0000---0000"}));
+}
+
 TEST(ImageComparisonTest, AnAddressOnlyOneHexFileDefinesIsEmptyInTheOther) {
   const std::string text1 = HexText({DataRecord(0x0000, test::Sequence(0, 16)), DataRecord(0x0018, {1})});
   const std::string text2 = HexText({DataRecord(0x0000, test::Sequence(0, 0x11)), DataRecord(0x0010, {0xAB})});
-  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+  for (const CompareMode mode : kModes) {
     for (const std::uint8_t fill : {0x00, 0xAB}) {
       EXPECT_EQ(Compare(HexImage(text1, fill), HexImage(text2, 0xFF - fill), mode),
                 (Lines{"地址  文件1 文件2", "0010:  空   AB", "文件长度或地址空间不同", "文件1地址空间：0000---0018",
@@ -147,13 +203,13 @@ TEST(ImageComparisonTest, LinesByIndexMatchTheLinesInOrder) {
   for (std::uint16_t a = 130; a < 200; ++a) bytes[a] = static_cast<std::uint8_t>(a);
   const auto hex = HexImage(text);
   const auto bin = BinImage(bytes);
-  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+  for (const CompareMode mode : kModes) {
     const DifferenceReport report = CompareImages(bin, hex, mode);
     Lines inOrder;
     report.ForEachBodyLine([&inOrder](std::string_view line) { inOrder.emplace_back(line); });
     ASSERT_EQ(inOrder.size(), report.BodyLineCount());
     EXPECT_EQ(report.DifferenceCount() + 1, inOrder.size());
-    for (std::size_t i = 0; i < inOrder.size(); ++i) ASSERT_EQ(report.BodyLine(i), inOrder[i]) << mode << " " << i;
+    for (std::size_t i = 0; i < inOrder.size(); ++i) ASSERT_EQ(report.BodyLine(i), inOrder[i]) << i;
   }
 }
 
@@ -164,7 +220,7 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
     a[i] = static_cast<std::uint8_t>(i);
     b[i] = static_cast<std::uint8_t>(i + (i % 5 == 0 ? 0 : 1));
   }
-  const DifferenceReport report = CompareImages(BinImage(a), BinImage(b), cmUsedOnly);
+  const DifferenceReport report = CompareImages(BinImage(a), BinImage(b), CompareMode::kUsedOnly);
   EXPECT_EQ(report.DifferenceCount(), 800u);
   EXPECT_EQ(report.BodyLine(1), "0001:  01   02");
   EXPECT_EQ(report.BodyLine(800), "03E7:  E7   E8");
@@ -175,10 +231,10 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
 TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
   test::TempDir dir;
   const std::string name = dir.Write("a.bin", std::string(100000, 'x'));
-  const image::TFirmwareImage mapped = test::MappedBinImage(name);
+  const image::FirmwareImage mapped = test::MappedBinImage(name);
   ASSERT_EQ(::truncate(name.c_str(), 0), 0);
   try {
-    CompareImages(mapped, BinImage(std::vector<std::uint8_t>(100000, 'y')), cmUsedOnly);
+    CompareImages(mapped, BinImage(std::vector<std::uint8_t>(100000, 'y')), CompareMode::kUsedOnly);
     FAIL() << "no error";
   } catch (const platform::PlatformError& error) {
     EXPECT_STREQ(error.what(), "Stream read error");
@@ -197,39 +253,44 @@ TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {
   for (const std::size_t a : {0, 1, 7, 8, 9, 62, 63, 64, 4095, 4096, 4097, 8191, 8192, 8203}) bytes2[a] ^= 0x5A;
   for (const std::size_t a : {2, 8, 64, 4000, 4096, 8200, 8202}) used1[a] = 0;
   for (const std::size_t a : {3, 9, 63, 4095, 8199, 8202}) used2[a] = 0;
-  const auto hex = [](const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& used) {
-    image::TFirmwareImage image = BinImage(bytes);
-    image.Used.resize(used.size());
-    std::copy(used.begin(), used.end(), image.Used.data());
-    image.Kind = image::ikHex;
-    return image;
+  // A HEX image of the bytes where `used` is set, the given fill standing for the others.
+  const auto hex = [](const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& used, std::uint8_t fill) {
+    image::ImageBuilder builder;
+    for (std::size_t a = 0; a < bytes.size(); ++a) {
+      if (used[a] != 0) builder.Define(static_cast<std::uint32_t>(a), {&bytes[a], 1});
+    }
+    return std::move(builder).Build(image::FileFormat::kHex, fill);
   };
-  const image::TFirmwareImage bin1 = BinImage(bytes1);
-  const image::TFirmwareImage bin2 = BinImage(bytes2);
-  const image::TFirmwareImage hex1 = hex(bytes1, used1);
-  const image::TFirmwareImage hex2 = hex(bytes2, used2);
+  constexpr std::uint8_t kFill1 = 0x03;  // equal to bytes1 at 0, so some undefined addresses agree
+  constexpr std::uint8_t kFill2 = 0x5A;
+  const image::FirmwareImage bin1 = BinImage(bytes1);
+  const image::FirmwareImage bin2 = BinImage(bytes2);
+  const image::FirmwareImage hex1 = hex(bytes1, used1, kFill1);
+  const image::FirmwareImage hex2 = hex(bytes2, used2, kFill2);
 
-  for (const std::int32_t mode : {cmUsedOnly, cmWholeSpace, cmFilledSpace}) {
+  for (const CompareMode mode : kModes) {
     for (const bool hexFile1 : {false, true}) {
       for (const bool hexFile2 : {false, true}) {
         Lines expected = {HeaderLine(4)};
         for (std::size_t a = 0; a < kSize; ++a) {
           const bool in1 = !hexFile1 || used1[a] != 0;
           const bool in2 = !hexFile2 || used2[a] != 0;
+          const std::uint8_t byte1 = in1 ? bytes1[a] : kFill1;
+          const std::uint8_t byte2 = in2 ? bytes2[a] : kFill2;
           std::optional<DifferenceKind> kind;
-          if ((in1 && in2) || (hexFile1 != hexFile2 && mode == cmFilledSpace)) {
-            if (bytes1[a] != bytes2[a]) kind = DifferenceKind::kBothBytes;
+          if ((in1 && in2) || (hexFile1 != hexFile2 && mode == CompareMode::kFilledSpace)) {
+            if (byte1 != byte2) kind = DifferenceKind::kBothBytes;
           } else if (hexFile1 && hexFile2) {
             if (in1 || in2) kind = in1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
-          } else if (mode == cmWholeSpace) {
+          } else if (mode == CompareMode::kWholeSpace) {
             kind = in1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
           }
           if (!kind) continue;
           char line[kMaxDifferenceLine];
-          expected.emplace_back(line, FormatDifferenceLine(line, 4, static_cast<std::uint32_t>(a), *kind, bytes1[a], bytes2[a]));
+          expected.emplace_back(line, FormatDifferenceLine(line, 4, static_cast<std::uint32_t>(a), *kind, byte1, byte2));
         }
         EXPECT_EQ(Compare(hexFile1 ? hex1 : bin1, hexFile2 ? hex2 : bin2, mode), expected)
-            << mode << hexFile1 << hexFile2;
+            << static_cast<int>(mode) << hexFile1 << hexFile2;
       }
     }
   }

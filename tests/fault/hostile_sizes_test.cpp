@@ -48,9 +48,15 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
       {{"convert", lineOf100MB, out, "--to", "bin"}, 0, "", std::string(16, '\0') + "\xA1\xA2\xA3"},
       {{"convert", badLineOf100MB, out, "--to", "bin"}, 2, "打开文件1出错!\n", ""},
       {{"convert", newlines, out, "--to", "hex"}, 2, "打开文件1出错!\n", ""},
-      {{"convert", at7FFFFFFF, out, "--to", "bin"}, 2, "Out of memory while expanding memory stream\n", ""},
-      {{"convert", atFFFFFFFF, out, "--to", "hex"}, 2, "Out of memory while expanding memory stream\n", ""},
-      {{"compare", lineOf100MB, across4GiB}, 2, "Out of memory while expanding memory stream\n", ""},
+      // The top of the address space costs what its bytes cost.
+      {{"convert", at7FFFFFFF, out, "--to", "bin", "--base", "lowest"}, 0, "", "\x01"},
+      {{"convert", atFFFFFFFF, out, "--to", "hex"}, 0, "", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {1}), kEndRecord})},
+      // A record that runs past 0xFFFFFFFF goes on at 0.
+      {{"convert", across4GiB, out, "--to", "hex"},
+       0,
+       "",
+       HexText({DataRecord(0, Sequence(8, 8)), LinearAddressRecord(0xFFFF), DataRecord(0xFFF8, Sequence(0, 8)), kEndRecord})},
+      {{"compare", lineOf100MB, across4GiB}, 1, "", ""},
   };
   for (const auto& c : cases) {
     std::remove(out.c_str());

@@ -1,7 +1,7 @@
 // An image compared with itself yields no difference line in any compare mode. A HEX
-// image meets the BIN file of its own Data the same way in the modes that compare what
-// the HEX file defines or its fill, while the mode that lists the whole space shows
-// exactly the addresses the HEX file leaves undefined.
+// image meets the BIN file written from it (its fill in the gaps, from its lowest address)
+// the same way in the modes that compare what the HEX file defines or its fill, while the
+// mode that lists the whole space shows exactly the addresses the HEX file leaves undefined.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,12 +16,12 @@
 namespace {
 
 using namespace duomira;
-using image::TFirmwareImage;
+using compare::CompareMode;
+using image::FirmwareImage;
 
-// Every mode, and values outside them, which act as cmUsedOnly.
-constexpr std::int32_t kModes[] = {compare::cmUsedOnly, compare::cmWholeSpace, compare::cmFilledSpace, -1, 3};
+constexpr CompareMode kModes[] = {CompareMode::kUsedOnly, CompareMode::kWholeSpace, CompareMode::kFilledSpace};
 
-void CheckNothingDiffers(const TFirmwareImage& a, const TFirmwareImage& b, std::int32_t mode) {
+void CheckNothingDiffers(const FirmwareImage& a, const FirmwareImage& b, CompareMode mode) {
   const compare::DifferenceReport report = compare::CompareImages(a, b, mode);
   FUZZ_CHECK(report.DifferenceCount() == 0);
   FUZZ_CHECK(report.FoundDifferences() == report.RangesDiffer());
@@ -34,31 +34,37 @@ void CheckNothingDiffers(const TFirmwareImage& a, const TFirmwareImage& b, std::
   }
 }
 
-std::size_t UndefinedAddresses(const TFirmwareImage& hex) {
-  std::size_t count = 0;
-  for (std::size_t a = hex.MinAddr; !hex.Data.empty() && a <= hex.MaxAddr; ++a) count += hex.Used[a] == 0 ? 1 : 0;
-  return count;
+// The bytes a BIN file written from the image holds, from its lowest address on.
+std::vector<std::uint8_t> AsBinBytes(const FirmwareImage& image) {
+  std::vector<std::uint8_t> bytes(image.range()->last - image.range()->first + std::size_t{1}, image.fill());
+  for (const image::AddressRun& run : image.runs()) {
+    std::copy(run.bytes.begin(), run.bytes.end(), bytes.begin() + (run.start - image.range()->first));
+  }
+  return bytes;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<TFirmwareImage> images = fuzz::InputImages(data, size);
-  for (const TFirmwareImage& image : images) {
-    for (const std::int32_t mode : kModes) {
+  const std::vector<FirmwareImage> images = fuzz::InputImages(data, size);
+  for (const FirmwareImage& image : images) {
+    for (const CompareMode mode : kModes) {
       CheckNothingDiffers(image, image, mode);
       FUZZ_CHECK(!compare::CompareImages(image, image, mode).RangesDiffer());
     }
   }
-  if (images.size() < 2) return 0;
+  if (images.size() < 2 || images[1].empty()) return 0;
 
-  const TFirmwareImage& hex = images[1];
-  const TFirmwareImage bin = test::BinImage(std::vector<std::uint8_t>(hex.Data.data(), hex.Data.data() + hex.Data.size()));
-  for (const std::int32_t mode : {compare::cmUsedOnly, compare::cmFilledSpace}) {
+  const FirmwareImage& hex = images[1];
+  const auto range = *hex.range();
+  if (std::uint64_t{range.last} - range.first >= fuzz::kLargestImage) return 0;
+  const FirmwareImage bin = test::BinImage(AsBinBytes(hex), range.first);
+  for (const CompareMode mode : {CompareMode::kUsedOnly, CompareMode::kFilledSpace}) {
     CheckNothingDiffers(hex, bin, mode);
     CheckNothingDiffers(bin, hex, mode);
   }
-  FUZZ_CHECK(compare::CompareImages(hex, bin, compare::cmWholeSpace).DifferenceCount() == UndefinedAddresses(hex));
-  FUZZ_CHECK(compare::CompareImages(bin, hex, compare::cmWholeSpace).DifferenceCount() == UndefinedAddresses(hex));
+  const std::uint64_t undefined = range.last - range.first + std::uint64_t{1} - hex.DefinedByteCount();
+  FUZZ_CHECK(compare::CompareImages(hex, bin, CompareMode::kWholeSpace).DifferenceCount() == undefined);
+  FUZZ_CHECK(compare::CompareImages(bin, hex, CompareMode::kWholeSpace).DifferenceCount() == undefined);
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,21 +30,31 @@ inline constexpr std::uint8_t kFill = 0xA5;
 inline constexpr std::size_t kLargestImage = std::size_t{8} << 20;
 
 // The image an input reads as, if it reads as Intel HEX text and fits kLargestImage.
-inline std::optional<image::TFirmwareImage> InputAsHex(const std::uint8_t* data, std::size_t size) {
-  image::TFirmwareImage hex;
+inline std::optional<image::FirmwareImage> InputAsHex(const std::uint8_t* data, std::size_t size) {
+  image::FirmwareImage hex;
   try {
-    if (!image::ReadHexText(AsText(data, size), hex, kFill) || hex.Data.size() > kLargestImage) return std::nullopt;
+    if (!image::ReadHexText(AsText(data, size), hex, kFill) || hex.DefinedByteCount() > kLargestImage) return std::nullopt;
   } catch (const platform::PlatformError&) {
-    return std::nullopt;  // a record at 2 GiB or beyond, or beyond the memory the run grants
+    return std::nullopt;  // beyond the memory the run grants
   }
   return hex;
 }
 
-// The images an input stands for: its bytes as a BIN file and, if it has one, its HEX image.
-inline std::vector<image::TFirmwareImage> InputImages(const std::uint8_t* data, std::size_t size) {
-  std::vector<image::TFirmwareImage> images;
-  images.push_back(test::BinImage(std::vector<std::uint8_t>(data, data + size)));
-  if (std::optional<image::TFirmwareImage> hex = InputAsHex(data, size)) images.push_back(std::move(*hex));
+// The base of the BIN image an input stands for, from its first bytes, so that BIN images
+// land anywhere in the address space, the top included.
+inline std::uint32_t InputBase(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t base = 0;
+  for (std::size_t k = 0; k < 4 && k < size; ++k) base = base << 8 | data[k];
+  // The bytes must fit below 2^32.
+  return size == 0 ? base : static_cast<std::uint32_t>(std::min<std::uint64_t>(base, 0x100000000ull - size));
+}
+
+// The images an input stands for: its bytes as a BIN file at InputBase and, if it has one,
+// its HEX image.
+inline std::vector<image::FirmwareImage> InputImages(const std::uint8_t* data, std::size_t size) {
+  std::vector<image::FirmwareImage> images;
+  images.push_back(test::BinImage(std::vector<std::uint8_t>(data, data + size), InputBase(data, size)));
+  if (std::optional<image::FirmwareImage> hex = InputAsHex(data, size)) images.push_back(std::move(*hex));
   return images;
 }
 

@@ -1,5 +1,5 @@
-// Any bytes as Intel HEX text: the reader accepts them, rejects them or runs out of room
-// for the addresses, and whatever image it leaves keeps the layout every user relies on.
+// Any bytes as Intel HEX text: the reader accepts them or rejects them, and whatever image
+// it leaves keeps the invariants every user relies on.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,35 +11,38 @@
 namespace {
 
 using duomira::fuzz::kFill;
-using duomira::image::TFirmwareImage;
+using duomira::image::FirmwareImage;
 
-// Data and Used run from 0 to MaxAddr, the bounds are defined bytes, nothing below
-// MinAddr is defined and every undefined byte holds the fill.
-void CheckLayout(const TFirmwareImage& image) {
-  FUZZ_CHECK(image.Kind == duomira::image::ikHex);
-  FUZZ_CHECK(image.Used.size() == image.Data.size());
-  if (image.Data.empty()) {
-    FUZZ_CHECK(image.MinAddr == 0xFFFFFFFF && image.MaxAddr == 0);
-    return;
+// Runs ascend without overlapping or touching, each holds bytes and ends within the
+// address space, and the range and the byte count follow from them.
+void CheckLayout(const FirmwareImage& image) {
+  FUZZ_CHECK(image.format() == duomira::image::FileFormat::kHex);
+  FUZZ_CHECK(image.fill() == kFill);
+  const auto& runs = image.runs();
+  std::uint64_t count = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    FUZZ_CHECK(!runs[k].bytes.empty());
+    FUZZ_CHECK(runs[k].end() <= 0x100000000ull);
+    if (k > 0) FUZZ_CHECK(runs[k].start > runs[k - 1].end());
+    count += runs[k].bytes.size();
   }
-  FUZZ_CHECK(std::size_t{image.MaxAddr} + 1 == image.Data.size());
-  FUZZ_CHECK(image.MinAddr <= image.MaxAddr);
-  FUZZ_CHECK(image.Used[image.MinAddr] == 1 && image.Used[image.MaxAddr] == 1);
-  for (std::size_t a = 0; a < image.Data.size(); ++a) {
-    FUZZ_CHECK(image.Used[a] == 0 || image.Used[a] == 1);
-    FUZZ_CHECK(image.Used[a] == 1 ? a >= image.MinAddr : image.Data[a] == kFill);
+  FUZZ_CHECK(count == image.DefinedByteCount());
+  if (runs.empty()) {
+    FUZZ_CHECK(!image.range());
+  } else {
+    FUZZ_CHECK(image.range()->first == runs.front().start && image.range()->last == runs.back().last());
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TFirmwareImage image;
+  FirmwareImage image;
   try {
     // Accepted or not, the lines read so far make a consistent image.
     duomira::image::ReadHexText(duomira::fuzz::AsText(data, size), image, kFill);
   } catch (const duomira::platform::PlatformError&) {
-    return 0;  // a record at 2 GiB or beyond, or beyond the memory the run grants
+    return 0;  // beyond the memory the run grants
   }
   CheckLayout(image);
   return 0;

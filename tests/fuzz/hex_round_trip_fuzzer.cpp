@@ -1,9 +1,7 @@
 // Whatever HEX text the reader accepts (up to kLargestImage), the image written as HEX
-// reads back the same: the same bytes defined at the same addresses, the same MinAddr and
-// MaxAddr.
+// reads back the same: the same bytes defined at the same addresses.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "fuzz_input.h"
@@ -14,25 +12,29 @@
 namespace {
 
 using duomira::fuzz::kFill;
-using duomira::image::TFirmwareImage;
-using duomira::platform::ByteBuffer;
+using duomira::image::FirmwareImage;
 
-bool SameBytes(const ByteBuffer& a, const ByteBuffer& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+bool SameRuns(const FirmwareImage& a, const FirmwareImage& b) {
+  if (a.runs().size() != b.runs().size()) return false;
+  for (std::size_t k = 0; k < a.runs().size(); ++k) {
+    const auto& x = a.runs()[k];
+    const auto& y = b.runs()[k];
+    if (x.start != y.start || x.bytes.size() != y.bytes.size() || !std::equal(x.bytes.begin(), x.bytes.end(), y.bytes.begin())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::optional<TFirmwareImage> image = duomira::fuzz::InputAsHex(data, size);
+  const std::optional<FirmwareImage> image = duomira::fuzz::InputAsHex(data, size);
   if (!image) return 0;
-  const ByteBuffer text = duomira::image::FormatHexText(*image);
-  TFirmwareImage reread;
+  const duomira::platform::ByteBuffer text = duomira::image::FormatHexText(*image);
+  FirmwareImage reread;
   FUZZ_CHECK(duomira::image::ReadHexText(duomira::fuzz::AsText(text.data(), text.size()), reread, kFill));
-  FUZZ_CHECK(reread.MinAddr == image->MinAddr);
-  FUZZ_CHECK(reread.MaxAddr == image->MaxAddr);
-  FUZZ_CHECK(SameBytes(reread.Used, image->Used));
-  // Undefined bytes hold the fill in both, so Data agrees byte for byte.
-  FUZZ_CHECK(SameBytes(reread.Data, image->Data));
+  FUZZ_CHECK(reread.range() == image->range());
+  FUZZ_CHECK(SameRuns(reread, *image));
   return 0;
 }

@@ -5,9 +5,8 @@
 namespace duomira::image {
 namespace {
 
-TEST(ParseHexNumberTest, ReadsHexOfEitherCaseOrFallsBack) {
-  constexpr std::int32_t kFallback = -7;
-  const std::pair<std::string_view, std::int32_t> cases[] = {
+TEST(ParseHexDigitsTest, ReadsHexOfEitherCaseWithin32Bits) {
+  const std::pair<std::string_view, std::optional<std::uint32_t>> cases[] = {
       {"00", 0},
       {"0", 0},
       {"FF", 255},
@@ -17,21 +16,36 @@ TEST(ParseHexNumberTest, ReadsHexOfEitherCaseOrFallsBack) {
       {"000000FF", 255},
       {"0000000012345678", 0x12345678},
       {"7FFFFFFF", 0x7FFFFFFF},
-      {"FFFFFFFF", -1},
-      {"80000000", static_cast<std::int32_t>(0x80000000u)},
+      {"FFFFFFFF", 0xFFFFFFFF},
+      {"80000000", 0x80000000},
       // Unusable texts.
-      {"", kFallback},
-      {"-1", kFallback},
-      {" 00", kFallback},
-      {"00 ", kFallback},
-      {"0x10", kFallback},
-      {"G0", kFallback},
-      {"123456789", kFallback},
-      {"1FFFFFFF0", kFallback},
-      {"F\xBF\xD5", kFallback},  // a GBK character
-      {"\xE7\xA9\xBA", kFallback},  // a UTF-8 one
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {" 00", std::nullopt},
+      {"00 ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"G0", std::nullopt},
+      {"123456789", std::nullopt},
+      {"1FFFFFFF0", std::nullopt},
+      {"F\xBF\xD5", std::nullopt},  // a GBK character
+      {"\xE7\xA9\xBA", std::nullopt},  // a UTF-8 one
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ParseHexNumber(text, kFallback), value) << text;
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseHexDigits(text), value) << text;
+}
+
+TEST(ParseHexDigitsTest, FillsAndAddresses) {
+  EXPECT_EQ(ParseFill("ff"), 0xFF);
+  EXPECT_EQ(ParseFill("000000FF"), 0xFF);
+  EXPECT_EQ(ParseFill("100"), std::nullopt);
+  EXPECT_EQ(ParseFill("0x1"), std::nullopt);
+  EXPECT_EQ(ParseAddress("0x08000000"), 0x08000000u);
+  EXPECT_EQ(ParseAddress("0XFFFFFFFF"), 0xFFFFFFFFu);
+  EXPECT_EQ(ParseAddress("8000000"), 0x08000000u);
+  EXPECT_EQ(ParseAddress("0x"), std::nullopt);
+  EXPECT_EQ(ParseAddress("0x0x1"), std::nullopt);
+  EXPECT_EQ(ParseAddress("x10"), std::nullopt);
+  EXPECT_EQ(FormatAddress(0x0800ABCD), "0800ABCD");
+  EXPECT_EQ(FormatAddress(0), "00000000");
 }
 
 }  // namespace

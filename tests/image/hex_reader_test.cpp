@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform_error.h"
 #include "support/hex_records.h"
+#include "support/images.h"
 #include "support/temp_dir.h"
 
 namespace duomira::image {
@@ -22,18 +24,8 @@ using test::LinearAddressRecord;
 using test::SegmentAddressRecord;
 using test::Sequence;
 
-std::vector<std::uint8_t> Bytes(const platform::ByteBuffer& buffer) {
-  return std::vector<std::uint8_t>(buffer.data(), buffer.data() + buffer.size());
-}
-
-// The defined bytes of an image as address -> value.
-std::map<std::uint32_t, std::uint8_t> Defined(const TFirmwareImage& image) {
-  std::map<std::uint32_t, std::uint8_t> defined;
-  for (std::uint32_t a = 0; a < image.Used.size(); ++a) {
-    if (image.Used[a] != 0) defined[a] = image.Data[a];
-  }
-  return defined;
-}
+using test::Defined;
+using test::RunsOf;
 
 struct ResultCase {
   const char* name;
@@ -44,9 +36,9 @@ struct ResultCase {
 class HexTextResultTest : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(HexTextResultTest, AcceptsOrFails) {
-  TFirmwareImage image;
+  FirmwareImage image(FileFormat::kBin);
   EXPECT_EQ(ReadHexText(GetParam().text, image, 0xFF), GetParam().accepted);
-  EXPECT_EQ(image.Kind, ikHex);
+  EXPECT_EQ(image.format(), FileFormat::kHex);
 }
 
 const std::string kRecord = DataRecord(0x0000, {0x01, 0x02, 0x03});  // ":03000000010203F7"
@@ -87,39 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HexReaderTest, EndRecordOnlyLeavesTheImageEmpty) {
-  TFirmwareImage image;
+  FirmwareImage image;
   ASSERT_TRUE(ReadHexText(HexText({kEndRecord}), image, 0xFF));
-  EXPECT_TRUE(image.Data.empty());
-  EXPECT_TRUE(image.Used.empty());
-  EXPECT_EQ(image.MinAddr, 0xFFFFFFFFu);
-  EXPECT_EQ(image.MaxAddr, 0u);
+  EXPECT_TRUE(image.empty());
+  EXPECT_EQ(image.range(), std::nullopt);
+  EXPECT_EQ(image.fill(), 0xFF);
 }
 
-TEST(HexReaderTest, GapsBelowARecordHoldTheFillByte) {
-  TFirmwareImage image;
+TEST(HexReaderTest, ARecordDefinesOnlyItsOwnBytes) {
+  FirmwareImage image;
   ASSERT_TRUE(ReadHexText(HexText({DataRecord(0x0100, Sequence(0x40, 16)), kEndRecord}), image, 0xFF));
-  ASSERT_EQ(image.Data.size(), 0x110u);
-  ASSERT_EQ(image.Used.size(), 0x110u);
-  for (std::uint32_t a = 0; a < 0x110; ++a) {
-    ASSERT_EQ(image.Data[a], a < 0x100 ? 0xFF : 0x40 + (a - 0x100)) << a;
-    ASSERT_EQ(image.Used[a], a < 0x100 ? 0 : 1) << a;
-  }
-  EXPECT_EQ(image.MinAddr, 0x100u);
-  EXPECT_EQ(image.MaxAddr, 0x10Fu);
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0x100, Sequence(0x40, 16)}}));
+  EXPECT_EQ(image.range(), (AddressRange{0x100, 0x10F}));
+  EXPECT_EQ(image.DefinedByteCount(), 16u);
 }
 
 TEST(HexReaderTest, RecordsInAnyOrderLaterOnesWin) {
-  TFirmwareImage image;
+  FirmwareImage image;
   ASSERT_TRUE(ReadHexText(HexText({DataRecord(0x0010, Sequence(0x10, 16)), DataRecord(0x0000, Sequence(0x00, 16)),
                                     DataRecord(0x0008, {0xAA, 0xBB}), kEndRecord}),
                           image, 0x55));
   std::vector<std::uint8_t> expected = Sequence(0x00, 32);
   expected[8] = 0xAA;
   expected[9] = 0xBB;
-  EXPECT_EQ(Bytes(image.Data), expected);
-  EXPECT_EQ(Bytes(image.Used), std::vector<std::uint8_t>(32, 1));
-  EXPECT_EQ(image.MinAddr, 0u);
-  EXPECT_EQ(image.MaxAddr, 0x1Fu);
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, expected}}));
+  EXPECT_EQ(image.range(), (AddressRange{0, 0x1F}));
 }
 
 TEST(HexReaderTest, AddressRecordsPlaceTheData) {
@@ -150,79 +134,117 @@ TEST(HexReaderTest, AddressRecordsPlaceTheData) {
        {{0x10, 7}}},
   };
   for (const Case& c : cases) {
-    TFirmwareImage image;
+    FirmwareImage image;
     ASSERT_TRUE(ReadHexText(c.text, image, 0)) << c.name;
     EXPECT_EQ(Defined(image), c.defined) << c.name;
-    EXPECT_EQ(image.MinAddr, c.defined.begin()->first) << c.name;
-    EXPECT_EQ(image.MaxAddr, c.defined.rbegin()->first) << c.name;
-    EXPECT_EQ(image.Data.size(), std::size_t{image.MaxAddr} + 1) << c.name;
+    EXPECT_EQ(image.range(), (AddressRange{c.defined.begin()->first, c.defined.rbegin()->first})) << c.name;
   }
 }
 
 TEST(HexReaderTest, DataAt0x08000000) {
-  TFirmwareImage image;
+  FirmwareImage image;
   ASSERT_TRUE(ReadHexText(HexText({LinearAddressRecord(0x0800), DataRecord(0x0000, Sequence(1, 16)), kEndRecord}), image, 0xA5));
-  EXPECT_EQ(image.MinAddr, 0x08000000u);
-  EXPECT_EQ(image.MaxAddr, 0x0800000Fu);
-  ASSERT_EQ(image.Data.size(), 0x08000010u);
-  ASSERT_EQ(image.Used.size(), 0x08000010u);
-  const std::vector<std::uint8_t> below(0x08000000, 0xA5);
-  EXPECT_EQ(std::memcmp(image.Data.data(), below.data(), below.size()), 0);
-  EXPECT_EQ(std::vector<std::uint8_t>(image.Used.data(), image.Used.data() + 0x08000000), std::vector<std::uint8_t>(0x08000000, 0));
-  EXPECT_EQ(std::vector<std::uint8_t>(image.Data.data() + 0x08000000, image.Data.data() + 0x08000010), Sequence(1, 16));
+  EXPECT_EQ(image.range(), (AddressRange{0x08000000, 0x0800000F}));
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0x08000000, Sequence(1, 16)}}));
 }
 
 TEST(HexReaderTest, RecordsOfUpTo255DataBytes) {
-  TFirmwareImage image;
+  FirmwareImage image;
   ASSERT_TRUE(ReadHexText(HexText({DataRecord(0x0000, Sequence(0, 255)), DataRecord(0x0100, Sequence(9, 252)) + "00112233",
                                    kEndRecord}),
                           image, 0));
-  EXPECT_EQ(image.MaxAddr, 0x100u + 251);
-  EXPECT_EQ(image.Data[254], 254);
-  EXPECT_EQ(image.Used[255], 0);
-  EXPECT_EQ(image.Data[0x100 + 251], static_cast<std::uint8_t>(9 + 251));
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, Sequence(0, 255)}, {0x100, Sequence(9, 252)}}));
   // A count of 255 with too few bytes fails; so does a line of more than 512 digits that
   // does not add up, however long it runs.
-  TFirmwareImage failed;
+  FirmwareImage failed;
   EXPECT_FALSE(ReadHexText(HexText({DataRecord(0, Sequence(0, 255)).substr(0, 300)}), failed, 0));
   EXPECT_FALSE(ReadHexText(":FF" + std::string(2000, 'F') + "\r\n", failed, 0));
 }
 
 TEST(HexReaderTest, AFailureKeepsWhatEarlierLinesStored) {
-  TFirmwareImage image;
+  FirmwareImage image;
   EXPECT_FALSE(ReadHexText(HexText({DataRecord(0x0004, {1, 2}), ":0100000001FF", DataRecord(0x0010, {3})}), image, 0xEE));
-  EXPECT_EQ(image.Kind, ikHex);
+  EXPECT_EQ(image.format(), FileFormat::kHex);
   EXPECT_EQ(Defined(image), (std::map<std::uint32_t, std::uint8_t>{{4, 1}, {5, 2}}));
-  EXPECT_EQ(image.MaxAddr, 5u);
+  EXPECT_EQ(image.range(), (AddressRange{4, 5}));
 }
 
-TEST(HexReaderTest, AddressesFrom0x80000000AreOutOfMemory) {
-  const std::string texts[] = {
-      HexText({LinearAddressRecord(0x8000), DataRecord(0x0000, {1})}),
-      HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF0, Sequence(0, 32))}),
-      // The last byte would need a buffer of 2^31 bytes.
-      HexText({LinearAddressRecord(0x7FFF), DataRecord(0xFFFF, {1})}),
+// The whole 32-bit space: records at the top, a record that runs past 0xFFFFFFFF goes on at
+// 0 as linear addressing wraps, and bytes at both ends cost what they are.
+TEST(HexReaderTest, AddressesOverTheWhole32BitSpace) {
+  const struct {
+    const char* name;
+    std::string text;
+    test::Runs runs;
+  } cases[] = {
+      {"At0x80000000", HexText({LinearAddressRecord(0x8000), DataRecord(0x0000, {1})}), {{0x80000000, {1}}}},
+      {"EndingAt0xFFFFFFFF", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF0, Sequence(0, 16))}),
+       {{0xFFFFFFF0, Sequence(0, 16)}}},
+      {"WrapsTo0", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF0, Sequence(0, 32))}),
+       {{0, Sequence(16, 16)}, {0xFFFFFFF0, Sequence(0, 16)}}},
+      {"At0AndTheTop", HexText({DataRecord(0, {7}), LinearAddressRecord(0xFFFF), DataRecord(0xFF00, Sequence(0, 255))}),
+       {{0, {7}}, {0xFFFFFF00, Sequence(0, 255)}}},
+      {"Across0x80000000", HexText({LinearAddressRecord(0x7FFF), DataRecord(0xFFFF, {1, 2})}), {{0x7FFFFFFF, {1, 2}}}},
   };
-  for (const std::string& text : texts) {
-    TFirmwareImage image;
-    try {
-      ReadHexText(text, image, 0);
-      ADD_FAILURE() << text;
-    } catch (const platform::PlatformError& error) {
-      EXPECT_STREQ(error.what(), "Out of memory while expanding memory stream");
-    }
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    ASSERT_TRUE(ReadHexText(c.text, image, 0)) << c.name;
+    EXPECT_EQ(RunsOf(image), c.runs) << c.name;
   }
+}
+
+// Records that overlap, touch or fill gaps in any order merge into the fewest runs, each
+// address keeping the byte of the last record that defined it.
+TEST(HexReaderTest, RunsMergeAndLaterRecordsOverwrite) {
+  const struct {
+    const char* name;
+    std::vector<std::string> records;
+    test::Runs runs;
+  } cases[] = {
+      {"Ascending", {DataRecord(0, {1, 2}), DataRecord(2, {3}), DataRecord(5, {6})}, {{0, {1, 2, 3}}, {5, {6}}}},
+      {"Descending", {DataRecord(4, {5, 6}), DataRecord(2, {3, 4}), DataRecord(0, {1, 2})}, {{0, {1, 2, 3, 4, 5, 6}}}},
+      {"FillsTheGap", {DataRecord(0, {1}), DataRecord(2, {3}), DataRecord(1, {2})}, {{0, {1, 2, 3}}}},
+      {"OverwritesInside", {DataRecord(0, {1, 2, 3, 4}), DataRecord(1, {9, 9})}, {{0, {1, 9, 9, 4}}}},
+      {"OverwritesAcrossTwoRuns", {DataRecord(0, {1, 2}), DataRecord(4, {5, 6}), DataRecord(1, {7, 7, 7, 7})},
+       {{0, {1, 7, 7, 7, 7, 6}}}},
+      {"TheSameRecordTwice", {DataRecord(8, {1}), DataRecord(8, {2})}, {{8, {2}}}},
+      {"EarlierLowerRecordLoses", {DataRecord(0, {1, 1, 1}), DataRecord(4, {2}), DataRecord(0, {3})},
+       {{0, {3, 1, 1}}, {4, {2}}}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    ASSERT_TRUE(ReadHexText(HexText(c.records), image, 0)) << c.name;
+    EXPECT_EQ(RunsOf(image), c.runs) << c.name;
+  }
+}
+
+// Shuffled records read as the same image as ordered ones, and the merge costs one sort,
+// so a file of many thousands of shuffled records reads at once.
+TEST(HexReaderTest, ShuffledRecordsGiveTheOrderedImage) {
+  std::vector<std::string> records;
+  std::vector<std::uint8_t> bytes(16 * 20000);
+  for (std::size_t a = 0; a < bytes.size(); ++a) bytes[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));
+  for (std::size_t r = 0; r < bytes.size() / 16; ++r) {
+    const std::uint32_t address = static_cast<std::uint32_t>(r * 16);
+    records.push_back(LinearAddressRecord(static_cast<std::uint16_t>(address >> 16)) + "\r\n" +
+                      DataRecord(static_cast<std::uint16_t>(address), std::vector<std::uint8_t>(bytes.begin() + address, bytes.begin() + address + 16)));
+  }
+  std::mt19937 random(3);
+  std::shuffle(records.begin(), records.end(), random);
+  FirmwareImage image;
+  ASSERT_TRUE(ReadHexText(HexText(records), image, 0));
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, bytes}}));
 }
 
 TEST(HexReaderTest, LoadHexFileReadsTheFile) {
   test::TempDir dir;
-  TFirmwareImage image;
+  FirmwareImage image;
   ASSERT_TRUE(LoadHexFile(dir.Write("fw.hex", HexText({DataRecord(0x0002, {9}), kEndRecord})), image, 0x11));
-  EXPECT_EQ(Bytes(image.Data), (std::vector<std::uint8_t>{0x11, 0x11, 9}));
+  EXPECT_EQ(RunsOf(image), (test::Runs{{2, {9}}}));
+  EXPECT_EQ(image.fill(), 0x11);
 
-  TFirmwareImage missing;
+  FirmwareImage missing;
   EXPECT_THROW(LoadHexFile(dir.File("missing.hex"), missing, 0), platform::PlatformError);
-  EXPECT_EQ(missing.Kind, ikHex);
 }
 
 // Well-formed records are decoded straight from the text, every other line by the line
@@ -247,7 +269,7 @@ TEST(HexReaderTest, LinesAtTheEdgeOfWellFormedReadByTheLineRules) {
       {"EndRecordCutShort", kRecord + "\r\n:00000001", false, stored},
   };
   for (const auto& c : cases) {
-    TFirmwareImage image;
+    FirmwareImage image;
     EXPECT_EQ(ReadHexText(c.text, image, 0), c.accepted) << c.name;
     EXPECT_EQ(Defined(image), c.defined) << c.name;
   }

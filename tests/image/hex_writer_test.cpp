@@ -11,6 +11,7 @@
 #include "platform/platform_error.h"
 #include "platform/text_lines.h"
 #include "support/hex_records.h"
+#include "support/images.h"
 #include "support/mapped_image.h"
 #include "support/temp_dir.h"
 
@@ -22,32 +23,19 @@ using test::HexText;
 using test::kEndRecord;
 using test::Sequence;
 
-TFirmwareImage HexImage(const std::string& text, std::uint8_t fill = 0xFF) {
-  TFirmwareImage image;
-  EXPECT_TRUE(ReadHexText(text, image, fill));
-  return image;
-}
+using test::BinImage;
+using test::HexImage;
 
-TFirmwareImage BinImage(const std::vector<std::uint8_t>& bytes) {
-  TFirmwareImage image;
-  image.Data.resize(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), image.Data.data());
-  image.MinAddr = 0;
-  image.MaxAddr = static_cast<std::uint32_t>(bytes.size() - 1);
-  image.Kind = ikBin;
-  return image;
-}
+std::string Text(const FirmwareImage& image) { return test::AsString(FormatHexText(image).bytes()); }
 
-std::string Text(const TFirmwareImage& image) { return test::AsString(FormatHexText(image).bytes()); }
-
-std::vector<std::string> Lines(const TFirmwareImage& image) {
+std::vector<std::string> Lines(const FirmwareImage& image) {
   const std::string text = Text(image);
   const auto views = platform::SplitLines(text);
   return std::vector<std::string>(views.begin(), views.end());
 }
 
 TEST(HexWriterTest, KeepsARunAcross64KiBInOneRecord) {
-  const TFirmwareImage image =
+  const FirmwareImage image =
       HexImage(HexText({DataRecord(0xFFFE, {0x12, 0x34, 0x56, 0x78}), test::LinearAddressRecord(1),
                         DataRecord(0x0010, {0x9A}), kEndRecord}));
   EXPECT_EQ(Text(image), ":04FFFE0012345678EB\r\n:020000040001F9\r\n:010010009A55\r\n:00000001FF\r\n");
@@ -101,11 +89,19 @@ TEST(HexWriterTest, TheFillValueOnlyMattersForBin) {
 }
 
 TEST(HexWriterTest, AnEmptyBinImageWritesTheEndRecordAlone) {
-  TFirmwareImage empty;
-  empty.MinAddr = 0;
-  empty.MaxAddr = 0xFFFFFFFF;
-  empty.Kind = ikBin;
-  EXPECT_EQ(Text(empty), ":00000001FF\r\n");
+  EXPECT_EQ(Text(BinImage({})), ":00000001FF\r\n");
+  EXPECT_EQ(Text(BinImage({}, 0x08000000)), ":00000001FF\r\n");
+}
+
+// A BIN image at a base writes records aligned to its base, announced in its segment;
+// bytes at both ends of the address space are written where they are.
+TEST(HexWriterTest, ImagesAnywhereInThe32BitSpace) {
+  EXPECT_EQ(Lines(BinImage(Sequence(0, 20), 0x08000004)),
+            (std::vector<std::string>{":020000040800F2", DataRecord(0x0004, Sequence(0, 16)), DataRecord(0x0014, Sequence(16, 4)),
+                                      kEndRecord}));
+  const FirmwareImage ends = HexImage(HexText({DataRecord(0, {7}), test::LinearAddressRecord(0xFFFF), DataRecord(0xFFF8, Sequence(0, 8))}));
+  EXPECT_EQ(Lines(ends), (std::vector<std::string>{DataRecord(0, {7}), test::LinearAddressRecord(0xFFFF),
+                                                   DataRecord(0xFFF8, Sequence(0, 8)), kEndRecord}));
 }
 
 // Writing and reading back keeps the defined bytes and the address range, whatever the
@@ -121,27 +117,20 @@ TEST(HexWriterTest, ReadingTheOutputBackGivesTheSameImage) {
       for (auto& b : data) b = static_cast<std::uint8_t>(random());
       source += DataRecord(static_cast<std::uint16_t>(random()), data) + "\r\n";
     }
-    const TFirmwareImage original = HexImage(source);
-    const TFirmwareImage copy = HexImage(Text(original), 0x00);
-    ASSERT_EQ(copy.MinAddr, original.MinAddr);
-    ASSERT_EQ(copy.MaxAddr, original.MaxAddr);
-    ASSERT_EQ(test::AsString(copy.Used.bytes()), test::AsString(original.Used.bytes()));
-    for (std::size_t a = 0; a < original.Used.size(); ++a) {
-      if (original.Used[a] != 0) {
-        ASSERT_EQ(copy.Data[a], original.Data[a]) << round << " " << a;
-      }
-    }
+    const FirmwareImage original = HexImage(source);
+    const FirmwareImage copy = HexImage(Text(original), 0x00);
+    ASSERT_EQ(copy.range(), original.range());
+    ASSERT_EQ(test::RunsOf(copy), test::RunsOf(original)) << round;
   }
-  // A BIN image comes back with every byte in use.
-  const TFirmwareImage bin = BinImage(Sequence(7, 1000));
-  const TFirmwareImage fromBin = HexImage(Text(bin));
-  EXPECT_EQ(test::AsString(fromBin.Data.bytes()), test::AsString(bin.Data.bytes()));
-  EXPECT_EQ(test::AsString(fromBin.Used.bytes()), std::string(1000, '\1'));
+  // A BIN image comes back with every byte defined.
+  const FirmwareImage bin = BinImage(Sequence(7, 1000));
+  const FirmwareImage fromBin = HexImage(Text(bin));
+  EXPECT_EQ(test::RunsOf(fromBin), test::RunsOf(bin));
 }
 
 TEST(HexWriterTest, SaveHexFileWritesTheText) {
   test::TempDir dir;
-  const TFirmwareImage image = BinImage({1, 2, 3});
+  const FirmwareImage image = BinImage({1, 2, 3});
   SaveHexFile(image, dir.File("out.hex"));
   EXPECT_EQ(test::ReadFile(dir.File("out.hex")), Text(image));
   EXPECT_THROW(SaveHexFile(image, dir.File("missing/out.hex")), platform::PlatformError);
@@ -150,7 +139,7 @@ TEST(HexWriterTest, SaveHexFileWritesTheText) {
 TEST(HexWriterTest, AFileCutShortWhileItIsWrittenAsHexIsAReadError) {
   test::TempDir dir;
   const std::string name = dir.Write("fw.bin", std::string(100000, 'x'));
-  const TFirmwareImage mapped = test::MappedBinImage(name);
+  const FirmwareImage mapped = test::MappedBinImage(name);
   ASSERT_EQ(::truncate(name.c_str(), 0), 0);
   const std::string target = dir.Write("out.hex", "old");
   try {
@@ -168,7 +157,7 @@ TEST(HexWriterTest, SaveHexFileWritesLargeTextsBlockByBlockIntact) {
   test::TempDir dir;
   std::vector<std::uint8_t> bytes(600000);
   for (std::size_t a = 0; a < bytes.size(); ++a) bytes[a] = static_cast<std::uint8_t>(a * 13 + (a >> 9));
-  const TFirmwareImage image = BinImage(bytes);
+  const FirmwareImage image = BinImage(bytes);
   SaveHexFile(image, dir.File("out.hex"));
   EXPECT_EQ(test::ReadFile(dir.File("out.hex")), Text(image));
 }

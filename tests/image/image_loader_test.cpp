@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,38 +27,39 @@ const std::string kHexText = test::HexText({test::DataRecord(0x0001, {0xAB}), te
 
 class ImageLoaderTest : public ::testing::Test {
  protected:
-  bool Load(const std::string& file, const std::string& fill, std::int32_t format, const std::string& label = "文件1") {
-    image = TFirmwareImage();
+  bool Load(const std::string& file, const std::string& fill, int format, const std::string& label = "文件1",
+            const std::string& base = "0") {
     sink.messages.clear();
-    return LoadImageFile(label, file, image, fill, format, sink);
+    loaded = LoadImageFile({label, file, FormatChoiceFromIndex(format), fill, base}, sink);
+    return loaded.has_value();
   }
+  const FirmwareImage& image() const { return *loaded; }
 
   test::TempDir dir;
-  TFirmwareImage image;
+  std::optional<FirmwareImage> loaded;
   RecordingSink sink;
 };
 
 TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
   std::filesystem::create_directory(dir.File("dir.hex"));
-  const std::pair<std::string, std::int32_t> asHex[] = {
+  const std::pair<std::string, int> asHex[] = {
       {"fw.hex", 0}, {"FW.HEX", 0}, {"fw.Hex", 0}, {"fw.bin", 2}, {"fw", 2},
   };
-  const std::pair<std::string, std::int32_t> asBin[] = {
+  const std::pair<std::string, int> asBin[] = {
       {"fw.hex.bak", 0}, {"fw.ihx", 0}, {"fw", 0}, {"fw.", 0}, {"dir.hex/fw", 0},
       {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 3},
   };
   for (const auto& [name, format] : asHex) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
-    EXPECT_EQ(image.Kind, ikHex) << name;
-    EXPECT_EQ(image.MaxAddr, 1u) << name;
+    EXPECT_EQ(image().format(), FileFormat::kHex) << name;
+    EXPECT_EQ(image().range(), (AddressRange{1, 1})) << name;
   }
   for (const auto& [name, format] : asBin) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
-    EXPECT_EQ(image.Kind, ikBin) << name << " " << format;
-    EXPECT_EQ(test::AsString(image.Data.bytes()), kHexText) << name;
-    EXPECT_EQ(image.MinAddr, 0u);
-    EXPECT_EQ(image.MaxAddr, kHexText.size() - 1);
-    EXPECT_TRUE(image.Used.empty());
+    EXPECT_EQ(image().format(), FileFormat::kBin) << name << " " << format;
+    ASSERT_EQ(image().runs().size(), 1u);
+    EXPECT_EQ(test::AsString(image().runs()[0].bytes), kHexText) << name;
+    EXPECT_EQ(image().range(), (AddressRange{0, static_cast<std::uint32_t>(kHexText.size() - 1)}));
   }
   EXPECT_TRUE(sink.messages.empty());
 }
@@ -68,12 +70,11 @@ TEST_F(ImageLoaderTest, FillTexts) {
                                                   {"7f", 127},   {"0FF", 255}, {"000000FF", 255}};
   for (const auto& [fill, value] : accepted) {
     ASSERT_TRUE(Load(file, fill, 0)) << fill;
-    EXPECT_EQ(image.Data[0], value) << fill;
+    EXPECT_EQ(image().fill(), value) << fill;
   }
   for (const std::string fill : {"", "100", "-1", " 00", "00 ", "0x10", "G0", "FFFFFFFF", "123456789"}) {
     EXPECT_FALSE(Load(file, fill, 0)) << fill;
     EXPECT_EQ(sink.messages, std::vector<std::string>{"文件1填充值错误,填充值范围：00-FF"}) << fill;
-    EXPECT_EQ(image.Kind, ikNone) << fill;
   }
 }
 
@@ -81,17 +82,44 @@ TEST_F(ImageLoaderTest, BinIgnoresTheFillText) {
   const std::string file = dir.Write("fw.bin", "\x01\x02\x03");
   for (const std::string fill : {"", "zz", "100"}) {
     ASSERT_TRUE(Load(file, fill, 0)) << fill;
-    EXPECT_EQ(test::AsString(image.Data.bytes()), "\x01\x02\x03");
-    EXPECT_EQ(image.MaxAddr, 2u);
+    EXPECT_EQ(test::AsString(image().runs()[0].bytes), "\x01\x02\x03");
+    EXPECT_EQ(image().range(), (AddressRange{0, 2}));
   }
 }
 
 TEST_F(ImageLoaderTest, EmptyBinFile) {
   ASSERT_TRUE(Load(dir.Write("empty.bin", ""), "", 0));
-  EXPECT_EQ(image.Kind, ikBin);
-  EXPECT_TRUE(image.Data.empty());
-  EXPECT_EQ(image.MinAddr, 0u);
-  EXPECT_EQ(image.MaxAddr, 0xFFFFFFFFu);
+  EXPECT_EQ(image().format(), FileFormat::kBin);
+  EXPECT_TRUE(image().empty());
+  EXPECT_EQ(image().range(), std::nullopt);
+  EXPECT_EQ(image().base(), 0u);
+}
+
+// A BIN file sits at its base; the base text is hexadecimal with or without 0x, and the
+// file must fit below 2^32 from there. HEX files ignore it.
+TEST_F(ImageLoaderTest, BaseAddressOfABinFile) {
+  const std::string bin = dir.Write("dump.bin", std::string(16, '\x5A'));
+  const std::string hex = dir.Write("fw.hex", kHexText);
+  const std::pair<std::string, std::uint32_t> accepted[] = {
+      {"0", 0}, {"08000000", 0x08000000}, {"0x08000000", 0x08000000}, {"0X8000000", 0x08000000},
+      {"ffffff0", 0x0FFFFFF0}, {"FFFFFFF0", 0xFFFFFFF0}, {"000000000000100", 0x100}};
+  for (const auto& [text, base] : accepted) {
+    ASSERT_TRUE(Load(bin, "", 0, "文件2", text)) << text;
+    EXPECT_EQ(image().range(), (AddressRange{base, base + 15})) << text;
+    EXPECT_EQ(image().base(), base);
+  }
+  for (const std::string text : {"", "0x", "-1", " 0", "0 ", "100000000", "0x1FFFFFFFF", "8000000h", "lowest", "0g1"}) {
+    EXPECT_FALSE(Load(bin, "", 0, "文件2", text)) << text;
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"文件2起始地址错误,起始地址范围：0-FFFFFFFF"}) << text;
+  }
+  EXPECT_FALSE(Load(bin, "", 0, "文件1", "FFFFFFF1"));
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{"文件1起始地址错误,从FFFFFFF1起放不下16字节的文件（最高地址FFFFFFFF）"});
+  // An empty file fits anywhere; a HEX file takes no base.
+  ASSERT_TRUE(Load(dir.Write("empty.bin", ""), "", 0, "文件1", "FFFFFFFF"));
+  EXPECT_EQ(image().base(), 0xFFFFFFFFu);
+  ASSERT_TRUE(Load(hex, "FF", 0, "文件1", "zz"));
+  EXPECT_EQ(image().range(), (AddressRange{1, 1}));
 }
 
 TEST_F(ImageLoaderTest, MessagesNameTheBlockNotTheFile) {
@@ -114,15 +142,12 @@ TEST_F(ImageLoaderTest, MessagesNameTheBlockNotTheFile) {
     EXPECT_FALSE(Load(c.file, c.fill, 0, c.label)) << c.file;
     EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.file;
   }
-  // A failed HEX load leaves the image partly read.
-  EXPECT_FALSE(Load(bad, "FF", 0));
-  EXPECT_EQ(image.Kind, ikHex);
 }
 
 TEST_F(ImageLoaderTest, AFileThatCannotBeReadIsAPlatformError) {
   const std::string fifo = dir.File("fifo.bin");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::int32_t format : {kFormatBin, kFormatHex}) {
+  for (const int format : {1, 2}) {
     try {
       Load(fifo, "00", format);
       ADD_FAILURE() << format;

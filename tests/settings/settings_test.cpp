@@ -7,7 +7,7 @@
 namespace duomira::settings {
 namespace {
 
-TEST(SettingsTest, FirstRunGivesDefaultsAndWritesSevenKeys) {
+TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   test::TempDir dir;
   const std::string path = SettingsPath(dir.path().string());
   EXPECT_EQ(path, dir.File("Duomira.ini"));
@@ -17,7 +17,8 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesSevenKeys) {
   EXPECT_EQ(defaults.compare, 0);
   WriteSettings(path, defaults);
   EXPECT_EQ(test::ReadFile(path),
-            "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n");
+            "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
+            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n");
 }
 
 TEST(SettingsTest, ValuesComeBackAsStored) {
@@ -32,7 +33,10 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.fill2, "00");
   EXPECT_EQ(read.compare, 0);
 
-  const WindowSettings written{"固件 v1.hex", "firmware/b.bin", 2, -1, "FF", "", 1};
+  EXPECT_EQ(read.base1, "0");
+  EXPECT_FALSE(read.fromLowest2);
+
+  const WindowSettings written{"固件 v1.hex", "firmware/b.bin", 2, -1, "FF", "", 1, "0x08000000", "zz", true, false};
   WriteSettings(path, written);
   read = ReadSettings(path);
   EXPECT_EQ(read.file1, written.file1);
@@ -42,6 +46,10 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.fill1, "FF");
   EXPECT_EQ(read.fill2, "");
   EXPECT_EQ(read.compare, 1);
+  EXPECT_EQ(read.base1, "0x08000000");
+  EXPECT_EQ(read.base2, "zz");
+  EXPECT_TRUE(read.fromLowest1);
+  EXPECT_FALSE(read.fromLowest2);
   EXPECT_EQ(test::ReadFile(path).rfind("[Recent]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=FF\r\n"
                                        "Compare=1\r\nFile1=",
                                        0),

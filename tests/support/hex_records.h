@@ -49,5 +49,10 @@ inline std::string HexText(std::initializer_list<std::string> lines) {
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
+inline std::string HexText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
 
 }  // namespace duomira::test

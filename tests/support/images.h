@@ -1,32 +1,53 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/firmware_image.h"
 #include "image/hex_reader.h"
+#include "platform/byte_buffer.h"
 
 namespace duomira::test {
 
+inline platform::ByteBuffer Buffer(const std::vector<std::uint8_t>& bytes) {
+  platform::ByteBuffer buffer;
+  buffer.resize(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), buffer.data());
+  return buffer;
+}
+
 // A BIN image of the given bytes, as the loader makes it.
-inline image::TFirmwareImage BinImage(const std::vector<std::uint8_t>& bytes) {
-  image::TFirmwareImage image;
-  image.Data.resize(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), image.Data.data());
-  image.MinAddr = 0;
-  image.MaxAddr = static_cast<std::uint32_t>(bytes.size() - 1);
-  image.Kind = image::ikBin;
-  return image;
+inline image::FirmwareImage BinImage(const std::vector<std::uint8_t>& bytes, std::uint32_t base = 0, std::uint8_t fill = 0) {
+  return image::FirmwareImage::FromBin(Buffer(bytes), base, fill);
 }
 
 // A HEX image read from text that must be valid.
-inline image::TFirmwareImage HexImage(const std::string& text, std::uint8_t fill = 0xFF) {
-  image::TFirmwareImage image;
+inline image::FirmwareImage HexImage(const std::string& text, std::uint8_t fill = 0xFF) {
+  image::FirmwareImage image;
   if (!image::ReadHexText(text, image, fill)) throw std::runtime_error("invalid HEX text in a test");
   return image;
+}
+
+// The defined bytes of an image as address -> value.
+inline std::map<std::uint32_t, std::uint8_t> Defined(const image::FirmwareImage& image) {
+  std::map<std::uint32_t, std::uint8_t> defined;
+  for (const image::AddressRun& run : image.runs()) {
+    for (std::size_t k = 0; k < run.bytes.size(); ++k) defined[static_cast<std::uint32_t>(run.start + k)] = run.bytes[k];
+  }
+  return defined;
+}
+
+using Runs = std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>;
+
+// The runs of an image as (start, bytes).
+inline Runs RunsOf(const image::FirmwareImage& image) {
+  Runs runs;
+  for (const image::AddressRun& run : image.runs()) runs.emplace_back(run.start, std::vector<std::uint8_t>(run.bytes.begin(), run.bytes.end()));
+  return runs;
 }
 
 }  // namespace duomira::test

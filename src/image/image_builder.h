@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image/firmware_image.h"
+#include "platform/byte_buffer.h"
+
+namespace duomira::image {
+
+// Gathers the data of records, in file order, into an image. Records nearly always come in
+// ascending address order, each right after the one before: their bytes are then appended
+// once and become the image's runs as they stand. Records in any other order cost one
+// sort of the records and one copy of their bytes at the end, never more, so a shuffled
+// file reads in linear time.
+class ImageBuilder {
+ public:
+  // Defines the bytes from address on; a later record wins where records overlap. Bytes
+  // that would run past 0xFFFFFFFF continue at address 0, as linear addressing wraps.
+  // Throws PlatformError::OutOfMemory when the defined bytes outgrow a buffer's limit.
+  void Define(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+  // The image of everything defined so far; the builder is used up.
+  FirmwareImage Build(FileFormat format, std::uint8_t fill) &&;
+
+ private:
+  // The bytes of one record, or of records that followed each other without a gap.
+  struct Piece {
+    std::uint32_t start;
+    std::uint32_t length;
+    std::size_t offset;  // in bytes_
+    std::uint64_t end() const { return std::uint64_t{start} + length; }
+  };
+
+  void Append(std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void Normalise();
+
+  platform::ByteBuffer bytes_;  // the record data in file order
+  std::vector<Piece> pieces_;   // in file order
+  bool ascending_ = true;       // every piece starts beyond the end of the one before
+};
+
+}  // namespace duomira::image

@@ -1,0 +1,34 @@
+#include "operations/save_image.h"
+
+#include "image/bin_writer.h"
+#include "image/block_messages.h"
+#include "image/hex_number.h"
+#include "image/hex_writer.h"
+
+namespace duomira::operations {
+
+std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, std::string_view label, const BinStart& start,
+                                           platform::MessageSink& sink) {
+  const std::optional<image::AddressRange> range = image.range();
+  if (start.fromLowest) return range ? range->first : 0;
+  const std::optional<std::uint32_t> base = image::ParseAddress(start.baseText);
+  if (!base) {
+    sink.ShowMessage(image::BadBaseMessage(label));
+    return std::nullopt;
+  }
+  if (range && *base > range->first) {
+    sink.ShowMessage(image::BaseAboveImageMessage(label, *base, range->first));
+    return std::nullopt;
+  }
+  return base;
+}
+
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format,
+               std::uint32_t binBase) {
+  switch (format) {
+    case image::FileFormat::kBin: return image::SaveBinFile(image, fileName, binBase);
+    case image::FileFormat::kHex: return image::SaveHexFile(image, fileName);
+  }
+}
+
+}  // namespace duomira::operations

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "image/firmware_image.h"
+#include "image/image_loader.h"
+#include "platform/message_sink.h"
+
+namespace duomira::operations {
+
+// Where a BIN file written from an image starts: at the address its base text gives, or at
+// the image's lowest defined address.
+struct BinStart {
+  std::string baseText = std::string(image::kDefaultBase);
+  bool fromLowest = false;
+};
+
+// The address of the first byte of a BIN file written from the image. nullopt, with the
+// block's message to sink, when the base text is no address or lies above the image's
+// lowest address (the bytes below it would be lost). An image without bytes starts
+// anywhere: its file is empty.
+std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, std::string_view label, const BinStart& start,
+                                           platform::MessageSink& sink);
+
+// Writes the image to fileName in the format, through the safe replace; a BIN file starts
+// at binBase. Platform errors propagate as PlatformError.
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format,
+               std::uint32_t binBase);
+
+}  // namespace duomira::operations
