@@ -6,7 +6,9 @@
 # shows the median wall time, the peak memory and the time as a multiple of the fastest
 # peer's. Usage: bench/peers.sh [ROUNDS]   (default 5; a command that has used up 8 s is
 # not run again). TMPDIR chooses the disk the workloads and outputs live on. The peers come
-# from Debian packages, installed here when missing.
+# from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
+# for an earlier build of duomira-cli beside every row of ours, so that a change is
+# measured before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
@@ -15,6 +17,7 @@ budget_ns=8000000000
 tools/ensure-packages.sh srecord binutils python3 python3-intelhex diffutils coreutils time eatmydata
 if [ -d build ]; then cmake --build build --target duomira-cli >/dev/null; else tools/build.sh; fi
 cli=$PWD/build/src/cli/duomira-cli
+before=${DUOMIRA_CLI_BEFORE:+$(realpath "$DUOMIRA_CLI_BEFORE")}
 # Debian's own interpreter, which the python3-intelhex package installs the module for.
 python=/usr/bin/python3
 intelhex=/usr/share/python3-intelhex
@@ -43,6 +46,9 @@ job() {
   for entry in "$@"; do
     IFS='|' read -r tool kind note command <<<"$entry"
     tools+=("$tool") kinds+=("$kind") notes+=("$note") commands+=("$command")
+    if [ -n "$before" ] && [ "$kind" = us ]; then
+      tools+=("duomira-cli before") kinds+=(other) notes+=("the earlier build") commands+=("${command//$cli/$before}")
+    fi
   done
   for ((round = 0; round < rounds; ++round)); do
     for i in "${!commands[@]}"; do
@@ -90,6 +96,10 @@ for mib in 4 16; do
     "srec_cat|peer||srec_cat w1-$mib.hex -intel -o out.bin -binary" \
     "intelhex hex2bin.py|peer||$python $intelhex/hex2bin.py w1-$mib.hex out.bin" \
     "cat|limit|reads the input|cat w1-$mib.hex"
+  job "W1 $mib MiB HEX->BIN fill FF" \
+    "duomira-cli|us||$cli convert w1-$mib.hex out.bin --to bin --fill FF" \
+    "objcopy|peer||objcopy -I ihex -O binary --gap-fill 0xFF w1-$mib.hex out.bin" \
+    "cat|limit|reads the input|cat w1-$mib.hex"
   job "W1 $mib MiB HEX->HEX" \
     "duomira-cli|us||$cli convert w1-$mib.hex out.hex --to hex" \
     "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.hex out.hex --to hex" \
@@ -112,6 +122,11 @@ job "W2 HEX->BIN from 0" \
   "srec_cat|peer|129 MiB file|srec_cat w2.hex -intel -fill 0 0 0x08100000 -o out.bin -binary" \
   "intelhex hex2bin.py|peer|129 MiB file|$python $intelhex/hex2bin.py --range=0: --pad=00 w2.hex out.bin" \
   "objcopy|other|from 0x08000000: 1 MiB file|objcopy -I ihex -O binary --gap-fill 0 w2.hex out.bin" \
+  "cat|limit|reads the input|cat w2.hex"
+job "W2 HEX->BIN from lowest" \
+  "duomira-cli|us|1 MiB file|$cli convert w2.hex out.bin --to bin --base lowest" \
+  "objcopy|peer|1 MiB file|objcopy -I ihex -O binary --gap-fill 0 w2.hex out.bin" \
+  "srec_cat|peer|1 MiB file|srec_cat '(' w2.hex -intel -fill 0 -over '(' w2.hex -intel ')' ')' -offset -0x08000000 -o out.bin -binary" \
   "cat|limit|reads the input|cat w2.hex"
 job "W2 HEX->HEX" \
   "duomira-cli|us||$cli convert w2.hex out.hex --to hex" \
