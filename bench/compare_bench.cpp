@@ -40,6 +40,19 @@ void CompareBin(benchmark::State& state, std::size_t differEvery) {
 }
 
 void BM_CompareEqualBin64MiB(benchmark::State& state) { CompareBin(state, 0); }
+
+// The comparison and what the summary adds: the totals and a walk over every range.
+void BM_CompareBin64MiBDifferingEvery16thWithSummary(benchmark::State& state) {
+  const image::FirmwareImage a = BinImage(0, 0);
+  const image::FirmwareImage b = BinImage(1, 16);
+  for (auto _ : state) {
+    const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly);
+    std::uint64_t length = 0;
+    report.ForEachRange([&length](const DifferenceRange& range) { length += range.length; });
+    benchmark::DoNotOptimize(report.Totals().ranges + length);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
+}
 void BM_CompareBin64MiBDifferingEvery16th(benchmark::State& state) { CompareBin(state, 16); }
 
 // A HEX image over the same bytes whose records leave a gap of 256 bytes every 64 KiB.
@@ -82,6 +95,7 @@ void BM_FormatReportLines(benchmark::State& state) {
 
 BENCHMARK(BM_CompareEqualBin64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16th)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareBin64MiBDifferingEvery16thWithSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexHex64MiBDifferingEvery100th)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexBinUsedOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexBinWholeSpace)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 #   tools/build.sh [FOLDER [CMAKE_ARGUMENT...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure-packages.sh g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev srecord \
+tools/ensure-packages.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev srecord zlib1g-dev nettle-dev \
   qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
 folder=${1:-build}
 shift $(($# > 0 ? 1 : 0))

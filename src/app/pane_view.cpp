@@ -239,6 +239,11 @@ void PaneView::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   menu.addAction(QCoreApplication::translate("QFileDialog", "Save As") + QStringLiteral("..."), this,
                  &PaneView::saveAsRequested);
+  // The report in machine-readable forms, while the pane shows one.
+  QAction* csv = menu.addAction(QStringLiteral("导出为CSV..."), this, &PaneView::exportCsvRequested);
+  QAction* json = menu.addAction(QStringLiteral("导出为JSON..."), this, &PaneView::exportJsonRequested);
+  csv->setEnabled(exportEnabled_);
+  json->setEnabled(exportEnabled_);
   menu.exec(event->globalPos());
 }
 

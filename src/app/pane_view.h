@@ -32,10 +32,15 @@ class PaneView : public QAbstractScrollArea {
   void CopySelection() const;
   // The first line at the top of the pane.
   std::size_t TopLine() const;
+  // Whether the context menu offers to export the report the pane shows.
+  void SetExportEnabled(bool enabled) { exportEnabled_ = enabled; }
 
  signals:
   // The user asked to save the whole pane as a text file.
   void saveAsRequested();
+  // The user asked to export the report as CSV or as JSON.
+  void exportCsvRequested();
+  void exportJsonRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +73,7 @@ class PaneView : public QAbstractScrollArea {
   // one more entry holds the total. Report lines never wrap: one row each.
   std::vector<std::size_t> textRowStarts_;
   bool hasSelection_ = false;
+  bool exportEnabled_ = false;
   std::size_t anchor_ = 0;
   std::size_t cursor_ = 0;
 };

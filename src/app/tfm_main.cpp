@@ -13,9 +13,13 @@
 #include "app/panel.h"
 #include "app/radio_group.h"
 #include "image/block_messages.h"
+#include "compare/csv_report.h"
+#include "compare/json_report.h"
+#include "compare/summary_report.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
 #include "package/interface_texts.h"
+#include "platform/block_text_sink.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_sink.h"
@@ -34,6 +38,7 @@ const QColor kLime(0x00, 0xFF, 0x00);
 constexpr int kPanel1Width = 505;
 constexpr int kBlockHeight = 209;
 constexpr int kLinkPanelHeight = 25;
+constexpr int kSummaryLineHeight = 22;
 
 // Hands the loader's messages to the message box of the service.
 class MessageBoxSink : public platform::MessageSink {
@@ -89,6 +94,8 @@ TfmMain::TfmMain(UiService& service, std::string settingsPath, std::string execu
   SaveDialog1 = {true, CaseBlindNameFilters(QStringLiteral("Bin Files(*.BIN)|*.BIN|All Files(*.*)|*.*")), QStringLiteral("BIN"), {}};
   SaveDialog2 = {true, CaseBlindNameFilters(QStringLiteral("Hex Files(*.HEX)|*.HEX|All Files(*.*)|*.*")), QStringLiteral("HEX"), {}};
   paneSaveDialog_ = {true, CaseBlindNameFilters(QStringLiteral("Text Files(*.txt)|*.TXT|All Files(*.*)|*.*")), QStringLiteral("txt"), {}};
+  csvDialog_ = {true, CaseBlindNameFilters(QStringLiteral("CSV Files(*.csv)|*.CSV|All Files(*.*)|*.*")), QStringLiteral("csv"), {}};
+  jsonDialog_ = {true, CaseBlindNameFilters(QStringLiteral("JSON Files(*.json)|*.JSON|All Files(*.*)|*.*")), QStringLiteral("json"), {}};
   BuildControls();
   Guarded([this] { FormCreate(); });
 }
@@ -129,6 +136,11 @@ void TfmMain::BuildControls() {
   paneFont.setStyleHint(QFont::TypeWriter);
   RichEdit1->setFont(paneFont);
   connect(RichEdit1, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(); }); });
+  connect(RichEdit1, &PaneView::exportCsvRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kCsv); }); });
+  connect(RichEdit1, &PaneView::exportJsonRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kJson); }); });
+  summaryLine_ = new QLabel(this);
+  summaryLine_->setObjectName(QStringLiteral("summaryLine"));
+  summaryLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   Panel6 = new Panel(this, "Panel6", kBtnFace, Panel::Bevel::kLowered);
   Panel6->setCursor(Qt::PointingHandCursor);
@@ -184,7 +196,9 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
   const int linkTop = height() - kLinkPanelHeight;
   Panel6->setGeometry(0, linkTop, width(), kLinkPanelHeight);
   Panel1->setGeometry(0, 0, kPanel1Width, linkTop);
-  RichEdit1->setGeometry(kPanel1Width, 0, std::max(0, width() - kPanel1Width), linkTop);
+  const int summaryTop = linkTop - kSummaryLineHeight;
+  RichEdit1->setGeometry(kPanel1Width, 0, std::max(0, width() - kPanel1Width), summaryTop);
+  summaryLine_->setGeometry(kPanel1Width + 4, summaryTop, std::max(0, width() - kPanel1Width - 8), kSummaryLineHeight);
 }
 
 template <class Command>
@@ -303,14 +317,41 @@ void TfmMain::SaveImage(const FileBlock& block, image::FileFormat format) {
 }
 
 void TfmMain::CompareImages() {
+  summaryLine_->clear();
   MessageBoxSink sink(service_, this);
-  std::optional<compare::DifferenceReport> compared = operations::CompareFileBlocks(
+  std::optional<compare::Comparison> compared = operations::CompareFileBlocks(
       Inputs(block1_), Inputs(block2_), compare::CompareModeFromIndex(rgCompare->ItemIndex()), sink);
   if (!compared) return;
-  auto report = std::make_shared<const compare::DifferenceReport>(std::move(*compared));
+  comparison_ = std::make_shared<const compare::Comparison>(std::move(*compared));
+  const compare::DifferenceReport& report = comparison_->report;
   // Without a common address the pane keeps its text and only the range lines follow.
-  if (report->HasCommonAddress()) RichEdit1->ReplaceWithReport(report);
-  for (std::string& line : report->RangeLines()) RichEdit1->AppendLine(std::move(line));
+  if (report.HasCommonAddress()) RichEdit1->ReplaceWithReport({comparison_, &report});
+  for (std::string& line : report.RangeLines()) RichEdit1->AppendLine(std::move(line));
+  RichEdit1->SetExportEnabled(true);
+  summaryLine_->setText(QString::fromStdString(compare::SummaryLine(*comparison_)));
+}
+
+void TfmMain::ShowHelp() {
+  comparison_.reset();
+  RichEdit1->SetExportEnabled(false);
+  RichEdit1->ReplaceWithText(kHelpLines);
+}
+
+void TfmMain::ExportReport(ExportForm form) {
+  if (!comparison_) return;
+  FileDialogState& dialog = form == ExportForm::kCsv ? csvDialog_ : jsonDialog_;
+  const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
+  if (!chosen) return;
+  dialog.lastFileName = *chosen;
+  platform::ReplaceFileContents(chosen->toStdString(), [this, form](platform::ContentSink& sink) {
+    platform::BlockTextSink text(sink);
+    if (form == ExportForm::kCsv) {
+      compare::WriteCsvReport(comparison_->report, text);
+    } else {
+      compare::WriteJsonReport(*comparison_, text, true);
+    }
+    text.Flush();
+  });
 }
 
 void TfmMain::SavePaneAs() {
@@ -329,7 +370,7 @@ void TfmMain::Button2Click() { Guarded([this] { SaveImage(block2_, image::FileFo
 void TfmMain::Button6Click() { Guarded([this] { SaveImage(block1_, image::FileFormat::kHex); }); }
 void TfmMain::Button3Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kHex); }); }
 void TfmMain::RzBitBtn1Click() { Guarded([this] { CompareImages(); }); }
-void TfmMain::RzBitBtn2Click() { Guarded([this] { RichEdit1->ReplaceWithText(kHelpLines); }); }
+void TfmMain::RzBitBtn2Click() { Guarded([this] { ShowHelp(); }); }
 void TfmMain::Label7Click() { Guarded([this] { service_.OpenUrl(FLinkURL); }); }
 
 }  // namespace duomira::app

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "app/ui_service.h"
+#include "compare/comparison.h"
 #include "image/firmware_image.h"
 #include "image/image_loader.h"
 
@@ -96,7 +99,10 @@ class TfmMain : public QWidget {
   void PickFile(FileDialogState& dialog, QLineEdit* target);
   void SaveImage(const FileBlock& block, image::FileFormat format);
   void CompareImages();
+  void ShowHelp();
   void SavePaneAs();
+  enum class ExportForm { kCsv, kJson };
+  void ExportReport(ExportForm form);
   // Runs a command; a platform error that ends it goes to the exception box.
   template <class Command>
   void Guarded(Command&& command);
@@ -110,6 +116,10 @@ class TfmMain : public QWidget {
   FileDialogState SaveDialog1;
   FileDialogState SaveDialog2;
   FileDialogState paneSaveDialog_;
+  FileDialogState csvDialog_;
+  FileDialogState jsonDialog_;
+  // The comparison the pane shows, for its exports; none while it shows other text.
+  std::shared_ptr<const compare::Comparison> comparison_;
 
   Panel* Panel1 = nullptr;
   Panel* Panel6 = nullptr;
@@ -119,6 +129,7 @@ class TfmMain : public QWidget {
   QPushButton* RzBitBtn1 = nullptr;
   QPushButton* RzBitBtn2 = nullptr;
   PaneView* RichEdit1 = nullptr;
+  QLabel* summaryLine_ = nullptr;
   ClickableLabel* Label7 = nullptr;
 };
 

@@ -10,7 +10,7 @@ std::string Arguments::OptionOr(const std::string& name, const std::string& fall
 }
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& knownOptions,
-                                        std::string& problem) {
+                                        const std::set<std::string>& knownFlags, std::string& problem) {
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -20,6 +20,17 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, co
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (knownFlags.count(name) != 0) {
+      if (equals != std::string::npos) {
+        problem = "option --" + name + " takes no value";
+        return std::nullopt;
+      }
+      if (!parsed.flags.insert(name).second) {
+        problem = "option --" + name + " given twice";
+        return std::nullopt;
+      }
+      continue;
+    }
     if (knownOptions.count(name) == 0) {
       problem = "unknown option --" + name;
       return std::nullopt;

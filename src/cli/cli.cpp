@@ -5,12 +5,13 @@
 #include "cli/command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
+#include "cli/info_command.h"
 #include "platform/platform_error.h"
 
 namespace duomira::cli {
 namespace {
 
-const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand};
+const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand, &kInfoCommand};
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
@@ -60,11 +61,31 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
 }
 
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
-  constexpr image::FormatChoice kChoices[] = {image::FormatChoice::kByExtension, image::FormatChoice::kBin,
-                                              image::FormatChoice::kHex};
-  const std::optional<int> index = ParseChoice(arguments, option, {"auto", "bin", "hex"}, problem);
+  const std::optional<int> index =
+      ParseChoice(arguments, option, std::vector<std::string>(image::kFormatChoiceNames.begin(), image::kFormatChoiceNames.end()), problem);
   if (!index) return std::nullopt;
-  return kChoices[*index];
+  return static_cast<image::FormatChoice>(*index);
+}
+
+std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
+                                               const std::string& suffix, std::string& problem) {
+  const std::optional<image::FormatChoice> format = ParseFormat(arguments, "format" + suffix, problem);
+  if (!format) return std::nullopt;
+  return image::FileBlock{std::string(label), fileName, *format,
+                          arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
+                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase))};
+}
+
+std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem) {
+  const std::string text = arguments.OptionOr(option, "");
+  std::uint64_t count = 0;
+  const bool digits = !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) {
+    problem = "invalid value for --" + option + ": " + text;
+    return std::nullopt;
+  }
+  for (const char c : text) count = count * 10 + static_cast<std::uint64_t>(c - '0');
+  return count;
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -92,7 +113,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::set<std::string> options = command->options;
   options.insert("encoding");
   std::string problem;
-  const auto arguments = ParseArguments(rest, options, problem);
+  const auto arguments = ParseArguments(rest, options, command->flags, problem);
   const auto encoding = arguments ? ParseChoice(*arguments, "encoding", {"utf-8", "gbk"}, problem) : std::nullopt;
   if (!arguments || !encoding) {
     err << UsageMessage(problem, usage);

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <set>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/cli.h"
@@ -17,12 +19,13 @@ struct Outputs {
   TextOutput& err;
 };
 
-// One command of duomira-cli: its name, its line of the usage text, the options it
-// takes besides --encoding, and what it does with them.
+// One command of duomira-cli: its name, its line of the usage text, the options (with a
+// value) it takes besides --encoding, its flags (without), and what it does with them.
 struct Command {
   const char* name;
   const char* usage;
   std::set<std::string> options;
+  std::set<std::string> flags;
   int (*run)(const Command& self, const Arguments& arguments, Outputs& outputs);
 };
 
@@ -31,5 +34,14 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
 
 // A file block's format choice: auto (by extension), bin or hex.
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
+
+// The file block of a command's input: its label, the file, and the format, fill and base
+// options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...).
+// nullopt with problem set when the format is no choice.
+std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
+                                               const std::string& suffix, std::string& problem);
+
+// A count of lines: decimal digits. nullopt (problem set) otherwise.
+std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem);
 
 }  // namespace duomira::cli

@@ -1,37 +1,53 @@
 #include "cli/compare_command.h"
 
 #include "cli/stream_message_sink.h"
+#include "compare/csv_report.h"
+#include "compare/json_report.h"
+#include "compare/lines_report.h"
+#include "compare/ranges_report.h"
+#include "compare/summary_report.h"
 #include "operations/compare_blocks.h"
 
 namespace duomira::cli {
 namespace {
 
+enum class ReportForm { kLines, kRanges, kSummary, kJson, kCsv };
+
 int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs) {
   std::string problem;
   if (arguments.positionals.size() != 2) return UsageError(outputs.err, "compare needs FILE1 and FILE2", self.usage);
-  const auto format1 = ParseFormat(arguments, "format1", problem);
-  const auto format2 = ParseFormat(arguments, "format2", problem);
-  constexpr compare::CompareMode kModes[] = {compare::CompareMode::kUsedOnly, compare::CompareMode::kWholeSpace,
-                                             compare::CompareMode::kFilledSpace};
-  const auto mode = ParseChoice(arguments, "mode", {"used", "whole", "filled"}, problem);
-  if (!format1 || !format2 || !mode) return UsageError(outputs.err, problem, self.usage);
+  const auto block1 = ParseFileBlock(arguments, image::kFile1Label, arguments.positionals[0], "1", problem);
+  const auto block2 = ParseFileBlock(arguments, image::kFile2Label, arguments.positionals[1], "2", problem);
+  const auto mode = ParseChoice(arguments, "mode", {compare::kCompareModeNames.begin(), compare::kCompareModeNames.end()}, problem);
+  const auto form = ParseChoice(arguments, "report", {"lines", "ranges", "summary", "json", "csv"}, problem);
+  if (!block1 || !block2 || !mode || !form) return UsageError(outputs.err, problem, self.usage);
+  const auto report = static_cast<ReportForm>(*form);
+  std::optional<std::uint64_t> maxLines;
+  if (arguments.Has("max-lines")) {
+    if (report != ReportForm::kLines && report != ReportForm::kCsv) {
+      return UsageError(outputs.err, "--max-lines needs --report lines or csv", self.usage);
+    }
+    maxLines = ParseCount(arguments, "max-lines", problem);
+    if (!maxLines) return UsageError(outputs.err, problem, self.usage);
+  }
+  const bool withLines = arguments.Has("with-lines");
+  if (withLines && report != ReportForm::kJson) return UsageError(outputs.err, "--with-lines needs --report json", self.usage);
 
-  const image::FileBlock block1{std::string(image::kFile1Label), arguments.positionals[0], *format1,
-                                arguments.OptionOr("fill1", std::string(image::kDefaultFill)),
-                                arguments.OptionOr("base1", std::string(image::kDefaultBase))};
-  const image::FileBlock block2{std::string(image::kFile2Label), arguments.positionals[1], *format2,
-                                arguments.OptionOr("fill2", std::string(image::kDefaultFill)),
-                                arguments.OptionOr("base2", std::string(image::kDefaultBase))};
   StreamMessageSink sink(outputs.err);
-  const std::optional<compare::DifferenceReport> report = operations::CompareFileBlocks(block1, block2, kModes[*mode], sink);
-  if (!report) return kExitFailure;
+  const std::optional<compare::Comparison> comparison =
+      operations::CompareFileBlocks(*block1, *block2, static_cast<compare::CompareMode>(*mode), sink);
+  if (!comparison) return kExitFailure;
 
-  // Straight into the output block: a report may run to millions of lines.
-  report->WriteBodyLines([&outputs](std::size_t maxLength) { return outputs.out.LineSpace(maxLength); },
-                         [&outputs](char* behind) { outputs.out.EndLine(behind); });
-  for (const std::string& line : report->RangeLines()) outputs.out.Line(line);
+  // Straight into the output blocks: a report may run to millions of lines.
+  switch (report) {
+    case ReportForm::kLines: compare::WriteLinesReport(comparison->report, outputs.out, maxLines); break;
+    case ReportForm::kRanges: compare::WriteRangesReport(comparison->report, outputs.out); break;
+    case ReportForm::kSummary: compare::WriteSummaryReport(*comparison, outputs.out); break;
+    case ReportForm::kJson: compare::WriteJsonReport(*comparison, outputs.out, withLines); break;
+    case ReportForm::kCsv: compare::WriteCsvReport(comparison->report, outputs.out, maxLines); break;
+  }
   outputs.out.Flush();
-  return report->FoundDifferences() ? kExitDifferent : kExitSuccess;
+  return comparison->report.FoundDifferences() ? kExitDifferent : kExitSuccess;
 }
 
 }  // namespace
@@ -39,8 +55,10 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
 const Command kCompareCommand{
     "compare",
     "duomira-cli compare FILE1 FILE2 [--format1 auto|bin|hex] [--format2 auto|bin|hex] [--fill1 TEXT] [--fill2 TEXT] "
-    "[--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] [--encoding utf-8|gbk]",
-    {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode"},
+    "[--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] [--report lines|ranges|summary|json|csv] "
+    "[--max-lines N] [--with-lines] [--encoding utf-8|gbk]",
+    {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"},
+    {"with-lines"},
     RunCompare,
 };
 

@@ -15,22 +15,19 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to bin|hex", self.usage);
   constexpr image::FileFormat kTargets[] = {image::FileFormat::kBin, image::FileFormat::kHex};
   const auto target = ParseChoice(arguments, "to", {"bin", "hex"}, problem);
-  const auto format = ParseFormat(arguments, "format", problem);
-  if (!target || !format) return UsageError(outputs.err, problem, self.usage);
+  auto block = ParseFileBlock(arguments, image::kFile1Label, arguments.positionals[0], "", problem);
+  if (!target || !block) return UsageError(outputs.err, problem, self.usage);
 
   // --base is the address of a BIN file's first byte, for a BIN input and a BIN output
   // alike; "lowest" only says where an output starts, an input then sits at the default.
-  const operations::BinStart start{arguments.OptionOr("base", std::string(image::kDefaultBase)),
-                                   arguments.OptionOr("base", "") == kLowest};
-  const image::FileBlock block{std::string(image::kFile1Label), arguments.positionals[0], *format,
-                               arguments.OptionOr("fill", std::string(image::kDefaultFill)),
-                               start.fromLowest ? std::string(image::kDefaultBase) : start.baseText};
+  const operations::BinStart start{block->baseText, block->baseText == kLowest};
+  if (start.fromLowest) block->baseText = std::string(image::kDefaultBase);
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = image::LoadImageFile(block, sink);
+  const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
   std::uint32_t binBase = 0;
   if (kTargets[*target] == image::FileFormat::kBin) {
-    const std::optional<std::uint32_t> base = operations::ChooseBinBase(*image, block.label, start, sink);
+    const std::optional<std::uint32_t> base = operations::ChooseBinBase(*image, block->label, start, sink);
     if (!base) return kExitFailure;
     binBase = *base;
   }
@@ -45,6 +42,7 @@ const Command kConvertCommand{
     "duomira-cli convert INPUT OUTPUT --to bin|hex [--format auto|bin|hex] [--fill TEXT] [--base ADDR|lowest] "
     "[--encoding utf-8|gbk]",
     {"to", "format", "fill", "base"},
+    {},
     RunConvert,
 };
 

@@ -19,10 +19,10 @@ void TextOutput::Flush() {
   if (!stream_) throw platform::PlatformError::StreamWriteError();
 }
 
-void TextOutput::MakeRoom(std::size_t lineSize) {
+void TextOutput::MakeRoom(std::size_t size) {
   if (used_ != 0) Flush();
   // A block and a line more, so that the line that fills a block still fits.
-  if (pending_.size() < lineSize) pending_.resize(std::max(lineSize, kBlockSize + 256));
+  if (pending_.size() < size) pending_.resize(std::max(size, kBlockSize + 256));
 }
 
 }  // namespace duomira::cli

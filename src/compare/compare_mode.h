@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace duomira::compare {
 
 // How an image of defined bytes (HEX) meets a BIN image, which defines every address of
@@ -19,5 +22,11 @@ inline CompareMode CompareModeFromIndex(int index) {
     default: return CompareMode::kUsedOnly;
   }
 }
+
+// The modes by their names on the command line and in machine-readable reports, in the
+// order of the enumeration.
+inline constexpr std::array<std::string_view, 3> kCompareModeNames = {"used", "whole", "filled"};
+
+inline std::string_view CompareModeName(CompareMode mode) { return kCompareModeNames[static_cast<std::size_t>(mode)]; }
 
 }  // namespace duomira::compare

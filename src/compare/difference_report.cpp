@@ -11,6 +11,16 @@ DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, imag
                                    image::AddressRange range2)
     : width_(addressWidth), hasCommonAddress_(hasCommonAddress), range1_(range1), range2_(range2) {}
 
+DifferenceTotals DifferenceReport::Totals() const {
+  DifferenceTotals totals;
+  totals.bothBytes = kindCounts_[static_cast<std::size_t>(DifferenceKind::kBothBytes)];
+  totals.onlyFile1 = kindCounts_[static_cast<std::size_t>(DifferenceKind::kFile2Empty)];
+  totals.onlyFile2 = kindCounts_[static_cast<std::size_t>(DifferenceKind::kFile1Empty)];
+  totals.ranges = rangeCount_;
+  if (count_ != 0) totals.span = image::AddressRange{runs_.front().firstAddress, static_cast<std::uint32_t>(runContinuesAt_ - 1)};
+  return totals;
+}
+
 std::size_t DifferenceReport::BodyLineCount() const {
   if (!hasCommonAddress_) return 0;
   return count_ == 0 ? 1 : count_ + 1;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,28 @@
 #include "platform/byte_buffer.h"
 
 namespace duomira::compare {
+
+// How much differs: the differing addresses by kind and the ranges they form.
+struct DifferenceTotals {
+  std::uint64_t bothBytes = 0;  // both images define the address, with other bytes
+  std::uint64_t onlyFile1 = 0;  // only file 1 defines it ("空" for file 2)
+  std::uint64_t onlyFile2 = 0;  // only file 2 defines it ("空" for file 1)
+  std::uint64_t ranges = 0;
+  std::optional<image::AddressRange> span;  // the first and the last differing address
+
+  std::uint64_t differing() const { return bothBytes + onlyFile1 + onlyFile2; }
+};
+
+// A maximal stretch of consecutive differing addresses and the kinds of difference in it,
+// one bit per DifferenceKind.
+struct DifferenceRange {
+  std::uint32_t first;
+  std::uint64_t length;
+  std::uint8_t kinds;
+
+  std::uint32_t last() const { return static_cast<std::uint32_t>(first + (length - 1)); }
+  bool Has(DifferenceKind kind) const { return (kinds & (1u << static_cast<unsigned>(kind))) != 0; }
+};
 
 // The outcome of comparing two images, kept compactly: consecutive differences of one
 // kind form a run that stores its first address once, and every difference adds its two
@@ -27,7 +51,9 @@ class DifferenceReport {
 
   // Appends the line for the next differing address; addresses come in ascending order.
   void Add(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-    if (address != runContinuesAt_ || kind != runKind_) {
+    const bool adjoins = address == runContinuesAt_;
+    if (!adjoins) ++rangeCount_;
+    if (!adjoins || kind != runKind_) {
       runs_.push_back({address, static_cast<std::uint32_t>(count_), kind});
       runKind_ = kind;
     }
@@ -35,6 +61,7 @@ class DifferenceReport {
     bytes_.resize(2 * count_ + 2);
     bytes_[2 * count_] = byte1;
     bytes_[2 * count_ + 1] = byte2;
+    ++kindCounts_[static_cast<std::size_t>(kind)];
     ++count_;
   }
 
@@ -44,6 +71,17 @@ class DifferenceReport {
   bool RangesDiffer() const { return !(range1_ == range2_); }
   // True when the report tells of any difference: a differing byte or differing ranges.
   bool FoundDifferences() const { return count_ > 0 || RangesDiffer(); }
+
+  // How much differs, and where; kept up as differences are added, so it costs nothing.
+  DifferenceTotals Totals() const;
+  // Calls visit(const DifferenceRange&) for each maximal stretch of consecutive differing
+  // addresses, in ascending order.
+  template <class Visit>
+  void ForEachRange(Visit&& visit) const;
+  // Calls visit(address, kind, byte1, byte2) for each difference in ascending order, at
+  // most `limit` of them; the byte of a file whose column reads "空" is meaningless.
+  template <class Visit>
+  void ForEachDifference(Visit&& visit, std::size_t limit = SIZE_MAX) const;
 
   // The lines that replace the pane: none without a common address.
   std::size_t BodyLineCount() const;
@@ -77,6 +115,8 @@ class DifferenceReport {
   std::vector<Run> runs_;
   platform::ByteBuffer bytes_;  // per difference, the bytes of file 1 and 2 (unused where empty)
   std::size_t count_ = 0;
+  std::array<std::uint64_t, 3> kindCounts_{};  // by DifferenceKind
+  std::uint64_t rangeCount_ = 0;
   // The address and kind with which the next difference extends the last run.
   std::uint64_t runContinuesAt_ = ~std::uint64_t{0};
   DifferenceKind runKind_ = DifferenceKind::kBothBytes;
@@ -95,6 +135,34 @@ void DifferenceReport::WriteBodyLines(Place&& place, End&& end) const {
     for (std::size_t index = runs_[run].firstLine, last = RunEnd(run); index < last; ++index) {
       char* out = place(kMaxDifferenceLine);
       end(out + FormatDifference(out, runs_[run], index));
+    }
+  }
+}
+
+template <class Visit>
+void DifferenceReport::ForEachRange(Visit&& visit) const {
+  DifferenceRange range{};
+  for (std::size_t run = 0; run < runs_.size(); ++run) {
+    const std::uint64_t length = RunEnd(run) - runs_[run].firstLine;
+    const auto kindBit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(runs_[run].kind));
+    if (run > 0 && runs_[run].firstAddress == range.first + range.length) {
+      range.length += length;
+      range.kinds |= kindBit;
+      continue;
+    }
+    if (run > 0) visit(static_cast<const DifferenceRange&>(range));
+    range = {runs_[run].firstAddress, length, kindBit};
+  }
+  if (!runs_.empty()) visit(static_cast<const DifferenceRange&>(range));
+}
+
+template <class Visit>
+void DifferenceReport::ForEachDifference(Visit&& visit, std::size_t limit) const {
+  const std::size_t end = std::min(limit, count_);
+  for (std::size_t run = 0; run < runs_.size() && runs_[run].firstLine < end; ++run) {
+    for (std::size_t index = runs_[run].firstLine, last = std::min(RunEnd(run), end); index < last; ++index) {
+      visit(static_cast<std::uint32_t>(runs_[run].firstAddress + (index - runs_[run].firstLine)), runs_[run].kind,
+            bytes_[2 * index], bytes_[2 * index + 1]);
     }
   }
 }

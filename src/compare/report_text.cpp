@@ -8,7 +8,15 @@
 namespace duomira::compare {
 namespace {
 
-// Writes `width` digits of value, two at a time from the right.
+char* PutColumn(char* out, bool empty, std::uint8_t byte) {
+  if (!empty) return image::PutHexByte(out, byte);
+  std::memcpy(out, kEmptyColumn.data(), kEmptyColumn.size());
+  return out + kEmptyColumn.size();
+}
+
+}  // namespace
+
+// Two digits at a time from the right.
 char* PutAddress(char* out, std::uint32_t value, int width) {
   char* const end = out + width;
   char* digits = end;
@@ -17,13 +25,23 @@ char* PutAddress(char* out, std::uint32_t value, int width) {
   return end;
 }
 
-char* PutColumn(char* out, bool empty, std::uint8_t byte) {
-  if (!empty) return image::PutHexByte(out, byte);
-  std::memcpy(out, kEmptyColumn.data(), kEmptyColumn.size());
-  return out + kEmptyColumn.size();
+std::string_view KindText(DifferenceKind kind) {
+  switch (kind) {
+    case DifferenceKind::kBothBytes: return "不同";
+    case DifferenceKind::kFile2Empty: return "仅文件1";
+    case DifferenceKind::kFile1Empty: return "仅文件2";
+  }
+  return {};
 }
 
-}  // namespace
+std::string_view KindId(DifferenceKind kind) {
+  switch (kind) {
+    case DifferenceKind::kBothBytes: return "both";
+    case DifferenceKind::kFile2Empty: return "file1-only";
+    case DifferenceKind::kFile1Empty: return "file2-only";
+  }
+  return {};
+}
 
 int AddressWidth(std::uint32_t v) {
   int width = 8;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_buffer.h"
@@ -19,6 +20,11 @@ enum class ImageKind {
 };
 
 inline ImageKind KindOf(FileFormat format) { return format == FileFormat::kBin ? ImageKind::kBin : ImageKind::kRecords; }
+
+// A format's name as users read it ("BIN", "HEX") and as machine-readable reports give it
+// ("bin", "hex", the names of the command line's --format).
+std::string_view FormatName(FileFormat format);
+std::string_view FormatId(FileFormat format);
 
 // The addresses first to last, both included.
 struct AddressRange {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ enum class FormatChoice {
   kBin,
   kHex,
 };
+
+// The choices by their names on the command line and in machine-readable reports, in the
+// order of the enumeration.
+inline constexpr std::array<std::string_view, 3> kFormatChoiceNames = {"auto", "bin", "hex"};
 
 // The choice behind an item index of the window's format group or a stored setting:
 // 0 by extension, 2 HEX, any other value BIN.

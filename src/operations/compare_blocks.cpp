@@ -4,13 +4,14 @@
 
 namespace duomira::operations {
 
-std::optional<compare::DifferenceReport> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
-                                                           compare::CompareMode mode, platform::MessageSink& sink) {
-  const std::optional<image::FirmwareImage> image1 = image::LoadImageFile(block1, sink);
+std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
+                                                     compare::CompareMode mode, platform::MessageSink& sink) {
+  std::optional<image::FirmwareImage> image1 = image::LoadImageFile(block1, sink);
   if (!image1) return std::nullopt;
-  const std::optional<image::FirmwareImage> image2 = image::LoadImageFile(block2, sink);
+  std::optional<image::FirmwareImage> image2 = image::LoadImageFile(block2, sink);
   if (!image2) return std::nullopt;
-  return compare::CompareImages(*image1, *image2, mode);
+  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode);
+  return compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report)};
 }
 
 }  // namespace duomira::operations

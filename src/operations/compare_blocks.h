@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "compare/compare_mode.h"
-#include "compare/difference_report.h"
+#include "compare/comparison.h"
 #include "image/image_loader.h"
 #include "platform/message_sink.h"
 
@@ -11,7 +11,7 @@ namespace duomira::operations {
 
 // The compare command: loads file block 1 and, only if that worked, file block 2, and
 // compares the two images. nullopt when a load failed; its message went to sink.
-std::optional<compare::DifferenceReport> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
-                                                           compare::CompareMode mode, platform::MessageSink& sink);
+std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
+                                                     compare::CompareMode mode, platform::MessageSink& sink);
 
 }  // namespace duomira::operations

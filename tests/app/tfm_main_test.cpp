@@ -20,7 +20,10 @@
 #include "app/pane_view.h"
 #include "app/radio_group.h"
 #include "fake_ui_service.h"
+#include "compare/image_text.h"
+#include "image/image_checksums.h"
 #include "platform/gbk.h"
+#include "platform/whole_file.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
 
@@ -430,6 +433,43 @@ class TfmMainTest : public QObject {
     QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0002:  03   00\n0003:  空   FF"));
+  }
+
+  // Under the pane, a line of totals and CRCs; it clears when a new comparison starts.
+  // The pane exports the report as CSV and JSON.
+  void theSummaryLineAndTheExports() {
+    const auto window = OpenWindow();
+    auto* summary = Find<QLabel>(*window, "summaryLine");
+    QVERIFY(summary->text().isEmpty());
+    SetFiles(*window, hex_, bin_);
+    Group(*window, "rgCompare")->SetItemIndex(1);
+    Click(*window, "RzBitBtn1");
+    const QString crc2 = QString::fromStdString(compare::Crc32Text(
+        image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
+    QVERIFY2(summary->text().startsWith(QStringLiteral("差异 3 字节 / 1 段 · 文件1 CRC32 ")), qPrintable(summary->text()));
+    QVERIFY(summary->text().endsWith(QStringLiteral(" · 文件2 CRC32 ") + crc2));
+
+    const std::string csv = dir_->File("report.csv");
+    const std::string json = dir_->File("report.json");
+    service_.answers = {QString::fromStdString(csv), QString::fromStdString(json)};
+    emit Pane(*window)->exportCsvRequested();
+    emit Pane(*window)->exportJsonRequested();
+    QCOMPARE(test::ReadFile(csv),
+             std::string("address,file1,file2,kind\r\n00000002,03,00,both\r\n00000003,,FF,file2-only\r\n00000004,,00,file2-only\r\n"));
+    QCOMPARE(service_.dialogs[0].defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(service_.dialogs[1].defaultSuffix, QStringLiteral("json"));
+    const std::string exported = test::ReadFile(json);
+    QVERIFY(exported.find("\"mode\": \"whole\"") != std::string::npos);
+    QVERIFY(exported.find("[\"0x00000003\", null, \"FF\", \"file2-only\"]") != std::string::npos);
+
+    // A comparison that fails to load clears the line and keeps the pane; help leaves
+    // nothing to export.
+    Edit(*window, "edFill1")->setText(QStringLiteral("zz"));
+    Click(*window, "RzBitBtn1");
+    QVERIFY(summary->text().isEmpty());
+    Click(*window, "RzBitBtn2");
+    emit Pane(*window)->exportCsvRequested();
+    QCOMPARE(service_.dialogs.size(), 2);
   }
 
   void thePaneSavesAsUtf8Text() {

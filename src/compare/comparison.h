@@ -1,0 +1,21 @@
+#pragma once
+
+#include "compare/compare_mode.h"
+#include "compare/difference_report.h"
+#include "image/firmware_image.h"
+#include "image/image_loader.h"
+
+namespace duomira::compare {
+
+// One comparison as the report forms tell of it: what was asked (the two file blocks and
+// the compare mode), the two images as loaded, and their differences.
+struct Comparison {
+  image::FileBlock block1;
+  image::FileBlock block2;
+  CompareMode mode;
+  image::FirmwareImage image1;
+  image::FirmwareImage image2;
+  DifferenceReport report;
+};
+
+}  // namespace duomira::compare

@@ -1,0 +1,39 @@
+#include "compare/csv_report.h"
+
+#include <cstring>
+
+#include "compare/lines_report.h"
+#include "image/hex_digits.h"
+
+namespace duomira::compare {
+namespace {
+
+// "AAAAAAAA,B1,B2,file2-only" and CR LF.
+constexpr std::size_t kMaxRecord = 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
+
+}  // namespace
+
+void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
+  out.Write("address,file1,file2,kind\r\n");
+  const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
+  report.ForEachDifference(
+      [&out](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
+        char* const record = out.Reserve(kMaxRecord);
+        char* p = PutAddress(record, address, 8);
+        *p++ = ',';
+        if (kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, byte1);
+        *p++ = ',';
+        if (kind != DifferenceKind::kFile2Empty) p = image::PutHexByte(p, byte2);
+        *p++ = ',';
+        const std::string_view id = KindId(kind);
+        std::memcpy(p, id.data(), id.size());
+        p += id.size();
+        *p++ = '\r';
+        *p++ = '\n';
+        out.Commit(p);
+      },
+      static_cast<std::size_t>(shown));
+  if (shown < report.DifferenceCount()) out.Write(MoreLinesNote(report.DifferenceCount() - shown) + ",,,\r\n");
+}
+
+}  // namespace duomira::compare

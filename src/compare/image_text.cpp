@@ -1,0 +1,24 @@
+#include "compare/image_text.h"
+
+#include "image/hex_number.h"
+
+namespace duomira::compare {
+
+std::string RangeText(const std::optional<image::AddressRange>& range) {
+  if (!range) return "-";
+  return image::FormatAddress(range->first) + "---" + image::FormatAddress(range->last);
+}
+
+std::string Crc32Text(std::uint32_t crc) { return image::FormatAddress(crc); }
+
+std::string Sha256Text(const image::Sha256Digest& digest) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t byte : digest) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+}  // namespace duomira::compare

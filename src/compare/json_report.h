@@ -1,0 +1,25 @@
+#pragma once
+
+#include "compare/comparison.h"
+#include "platform/text_sink.h"
+
+namespace duomira::compare {
+
+// The comparison as one JSON document (UTF-8):
+//   files: for each file block, in order: name, formatChoice (auto|bin|hex), format (bin|hex),
+//     fill ("FF"), base (a BIN image's "0x…", else null), definedBytes, runCount, lowest and
+//     highest ("0x…", null without bytes), crc32, sha256;
+//   mode (used|whole|filled), sharedAddresses, rangesDiffer;
+//   totals: differingBytes, bothBytes, file1Only, file2Only, ranges, first, last;
+//   ranges: first, last, length, kinds (both|file1-only|file2-only) of each difference range;
+//   with withLines also lineColumns and lines: [address, file1, file2, kind] per differing
+//   address, a byte null where its file leaves the address undefined.
+// Addresses are strings "0x" and eight hexadecimal digits. The document is written as it is
+// made, so that millions of lines never sit in memory as text.
+void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool withLines);
+
+// One image as a JSON object, for the info command: the fields of a file above and its runs
+// (first, last, length).
+void WriteImageJson(const image::FileBlock& block, const image::FirmwareImage& image, platform::TextSink& out);
+
+}  // namespace duomira::compare

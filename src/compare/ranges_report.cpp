@@ -1,0 +1,55 @@
+#include "compare/ranges_report.h"
+
+#include <cstring>
+
+namespace duomira::compare {
+namespace {
+
+// Room for "FFFFFFFF---FFFFFFFF  4294967296  不同,仅文件1,仅文件2" and its line feed.
+constexpr std::size_t kMaxRangeLine = 8 + 3 + 8 + 2 + 10 + 2 + 3 * 11 + 1;
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
+std::string TotalsLine(const DifferenceTotals& totals) {
+  return "差异 " + std::to_string(totals.differing()) + " 字节，" + std::to_string(totals.ranges) + " 段：" +
+         std::string(KindText(DifferenceKind::kBothBytes)) + " " + std::to_string(totals.bothBytes) + "，" +
+         std::string(KindText(DifferenceKind::kFile2Empty)) + " " + std::to_string(totals.onlyFile1) + "，" +
+         std::string(KindText(DifferenceKind::kFile1Empty)) + " " + std::to_string(totals.onlyFile2);
+}
+
+void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) {
+  if (report.HasCommonAddress()) {
+    if (report.DifferenceCount() == 0) {
+      out.Line(kNoDifferences);
+    } else {
+      const int width = report.AddressWidth();
+      report.ForEachRange([&out, width](const DifferenceRange& range) {
+        char* const line = out.Reserve(kMaxRangeLine);
+        char* p = PutAddress(line, range.first, width);
+        p = Put(p, "---");
+        p = PutAddress(p, range.last(), width);
+        p = Put(p, "  ");
+        p = Put(p, std::to_string(range.length));
+        p = Put(p, "  ");
+        bool first = true;
+        for (const DifferenceKind kind : kKinds) {
+          if (!range.Has(kind)) continue;
+          if (!first) *p++ = ',';
+          p = Put(p, KindText(kind));
+          first = false;
+        }
+        *p++ = '\n';
+        out.Commit(p);
+      });
+      out.Line(TotalsLine(report.Totals()));
+    }
+  }
+  for (const std::string& line : report.RangeLines()) out.Line(line);
+}
+
+}  // namespace duomira::compare

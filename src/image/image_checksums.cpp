@@ -1,0 +1,79 @@
+#include "image/image_checksums.h"
+
+#include <nettle/sha2.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace duomira::image {
+namespace {
+
+constexpr std::size_t kFillBlock = 1 << 16;
+
+// Feeds `bytes` to zlib's crc32 in pieces its length type can take.
+std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t length) {
+  for (std::uint64_t done = 0; done < length;) {
+    const auto piece = static_cast<uInt>(std::min<std::uint64_t>(length - done, std::numeric_limits<uInt>::max()));
+    crc = static_cast<std::uint32_t>(::crc32(crc, bytes + done, piece));
+    done += piece;
+  }
+  return crc;
+}
+
+// The CRC of `crc`'s bytes followed by `count` fill bytes: the CRC of a block of fill,
+// doubled by combination as often as the count's bits ask, so that a gap of gigabytes costs
+// a few dozen steps.
+std::uint32_t Crc32WithFill(std::uint32_t crc, std::uint8_t fill, std::uint64_t count) {
+  if (count == 0) return crc;
+  std::uint32_t power = static_cast<std::uint32_t>(::crc32(0, &fill, 1));  // CRC of 2^k fill bytes
+  for (std::uint64_t length = 1; count != 0; length *= 2, count >>= 1) {
+    if ((count & 1) != 0) crc = static_cast<std::uint32_t>(::crc32_combine(crc, power, static_cast<z_off_t>(length)));
+    if (count > 1) power = static_cast<std::uint32_t>(::crc32_combine(power, power, static_cast<z_off_t>(length)));
+  }
+  return crc;
+}
+
+// Calls bytes(pointer, length) and fill(count) for the BIN form of the image, in order.
+template <class Bytes, class Fill>
+void WalkBinForm(const FirmwareImage& image, Bytes&& bytes, Fill&& fill) {
+  std::uint64_t at = image.empty() ? 0 : image.runs().front().start;
+  for (const AddressRun& run : image.runs()) {
+    fill(run.start - at);
+    bytes(run.bytes.data(), run.bytes.size());
+    at = run.end();
+  }
+  image.EnsureIntact();
+}
+
+}  // namespace
+
+std::uint32_t ImageCrc32(const FirmwareImage& image) {
+  std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0, nullptr, 0));
+  WalkBinForm(
+      image, [&crc](const std::uint8_t* bytes, std::size_t length) { crc = Crc32(crc, bytes, length); },
+      [&crc, &image](std::uint64_t count) { crc = Crc32WithFill(crc, image.fill(), count); });
+  return crc;
+}
+
+Sha256Digest ImageSha256(const FirmwareImage& image) {
+  sha256_ctx context;
+  sha256_init(&context);
+  std::vector<std::uint8_t> block;
+  WalkBinForm(
+      image, [&context](const std::uint8_t* bytes, std::size_t length) { sha256_update(&context, length, bytes); },
+      [&context, &block, &image](std::uint64_t count) {
+        if (count != 0 && block.empty()) block.assign(kFillBlock, image.fill());
+        for (; count != 0;) {
+          const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()));
+          sha256_update(&context, piece, block.data());
+          count -= piece;
+        }
+      });
+  Sha256Digest digest;
+  sha256_digest(&context, digest.size(), digest.data());
+  return digest;
+}
+
+}  // namespace duomira::image
