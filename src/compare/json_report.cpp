@@ -77,30 +77,42 @@ std::string KindsJson(const DifferenceRange& range) {
   return kinds + "]";
 }
 
-// ["0xAAAAAAAA", "B1", "B2", "kind"] of one difference, straight into the sink.
+// ["0xAAAAAAAA","B1","B2","kind"] of one difference, a line of its own without blanks,
+// straight into the sink: a report may hold tens of millions of them.
 void WriteLine(platform::TextSink& out, bool first, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
                std::uint8_t byte2) {
-  constexpr std::size_t kMaxLine = 2 + 4 + 4 + 2 + 8 + 3 + 6 + 6 + 12 + 2;
+  // The end of a line by kind: the undefined byte's null and the kind's name.
+  static constexpr std::string_view kBothTail = "\",\"both\"]";
+  static constexpr std::string_view kFile1OnlyTail = ",null,\"file1-only\"]";
+  constexpr std::size_t kMaxLine = 2 + 4 + 8 + 3 + 4 + 1 + 4 + 6 + 13;
   char* const line = out.Reserve(kMaxLine);
   char* p = line;
   const auto put = [&p](std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
-  put(first ? "\n    [\"0x" : ",\n    [\"0x");
+  put(first ? std::string_view("\n[\"0x") : std::string_view(",\n[\"0x"));
   p = PutAddress(p, address, 8);
-  put("\", ");
-  const auto putByte = [&](bool undefined, std::uint8_t byte) {
-    if (undefined) return put("null, ");
-    *p++ = '"';
-    p = image::PutHexByte(p, byte);
-    put("\", ");
-  };
-  putByte(kind == DifferenceKind::kFile1Empty, byte1);
-  putByte(kind == DifferenceKind::kFile2Empty, byte2);
-  *p++ = '"';
-  put(KindId(kind));
-  put("\"]");
+  switch (kind) {
+    case DifferenceKind::kBothBytes:
+      put("\",\"");
+      p = image::PutHexByte(p, byte1);
+      put("\",\"");
+      p = image::PutHexByte(p, byte2);
+      put(kBothTail);
+      break;
+    case DifferenceKind::kFile2Empty:
+      put("\",\"");
+      p = image::PutHexByte(p, byte1);
+      put("\"");
+      put(kFile1OnlyTail);
+      break;
+    case DifferenceKind::kFile1Empty:
+      put("\",null,\"");
+      p = image::PutHexByte(p, byte2);
+      put("\",\"file2-only\"]");
+      break;
+  }
   out.Commit(p);
 }
 
@@ -148,7 +160,7 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
       WriteLine(out, first, address, kind, byte1, byte2);
       first = false;
     });
-    out.Write(first ? "]" : "\n  ]");
+    out.Write(first ? "]" : "\n  ]");  // the lines themselves stand without indentation
   }
   document.Close();
   out.Write("\n");

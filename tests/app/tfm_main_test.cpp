@@ -460,7 +460,7 @@ class TfmMainTest : public QObject {
     QCOMPARE(service_.dialogs[1].defaultSuffix, QStringLiteral("json"));
     const std::string exported = test::ReadFile(json);
     QVERIFY(exported.find("\"mode\": \"whole\"") != std::string::npos);
-    QVERIFY(exported.find("[\"0x00000003\", null, \"FF\", \"file2-only\"]") != std::string::npos);
+    QVERIFY(exported.find("[\"0x00000003\",null,\"FF\",\"file2-only\"]") != std::string::npos);
 
     // A comparison that fails to load clears the line and keeps the pane; help leaves
     // nothing to export.
