@@ -36,11 +36,35 @@ std::string DifferenceReport::BodyLine(std::size_t index) const {
   if (count_ == 0) return std::string(kNoDifferences);
   if (index == 0) return HeaderLine(width_);
   const std::size_t line = index - 1;
-  // The last run that starts at or before the line holds it.
-  const auto run = std::upper_bound(runs_.begin(), runs_.end(), line,
-                                    [](std::size_t value, const Run& r) { return value < r.firstLine; }) - 1;
   char text[kMaxDifferenceLine];
-  return std::string(text, FormatDifference(text, *run, line));
+  return std::string(text, FormatDifference(text, runs_[RunOf(line)], line));
+}
+
+std::size_t DifferenceReport::RunOf(std::size_t index) const {
+  // The last run that starts at or before the index.
+  return static_cast<std::size_t>(std::upper_bound(runs_.begin(), runs_.end(), index,
+                                                   [](std::size_t value, const Run& r) { return value < r.firstLine; }) -
+                                  runs_.begin()) -
+         1;
+}
+
+DifferenceReport::Difference DifferenceReport::At(std::size_t index) const {
+  assert(index < count_);
+  const Run& run = runs_[RunOf(index)];
+  return {static_cast<std::uint32_t>(run.firstAddress + (index - run.firstLine)), run.kind, bytes_[2 * index],
+          bytes_[2 * index + 1]};
+}
+
+std::size_t DifferenceReport::FirstAtOrAfter(std::uint64_t address) const {
+  // The first run that starts beyond the address; the one before it may still reach it.
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), address,
+                                      [](std::uint64_t value, const Run& r) { return value < r.firstAddress; });
+  if (after != runs_.begin()) {
+    const std::size_t run = static_cast<std::size_t>(after - runs_.begin()) - 1;
+    const std::uint64_t length = RunEnd(run) - runs_[run].firstLine;
+    if (address < runs_[run].firstAddress + length) return runs_[run].firstLine + (address - runs_[run].firstAddress);
+  }
+  return after == runs_.end() ? count_ : after->firstLine;
 }
 
 std::vector<std::string> DifferenceReport::RangeLines() const {

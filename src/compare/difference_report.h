@@ -83,6 +83,17 @@ class DifferenceReport {
   template <class Visit>
   void ForEachDifference(Visit&& visit, std::size_t limit = SIZE_MAX) const;
 
+  // One difference by its place in address order (below DifferenceCount()).
+  struct Difference {
+    std::uint32_t address;
+    DifferenceKind kind;
+    std::uint8_t byte1;
+    std::uint8_t byte2;
+  };
+  Difference At(std::size_t index) const;
+  // The index of the first difference at or after address; DifferenceCount() when none.
+  std::size_t FirstAtOrAfter(std::uint64_t address) const;
+
   // The lines that replace the pane: none without a common address.
   std::size_t BodyLineCount() const;
   std::string BodyLine(std::size_t index) const;
@@ -106,6 +117,8 @@ class DifferenceReport {
   };
 
   std::size_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].firstLine : count_; }
+  // The run that holds the index-th difference.
+  std::size_t RunOf(std::size_t index) const;
   std::size_t FormatDifference(char* out, const Run& run, std::size_t line) const;
 
   int width_;
