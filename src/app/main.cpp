@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <exception>
 
 #include "app/app_setup.h"
 #include "app/qt_ui_service.h"
 #include "app/tfm_main.h"
-#include "platform/platform_error.h"
+#include "platform/error_message.h"
 #include "settings/settings.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +16,8 @@ int main(int argc, char** argv) {
                                  QCoreApplication::applicationFilePath().toStdString());
     window.show();
     return QApplication::exec();
-  } catch (const duomira::platform::PlatformError& error) {
-    service.ShowException(nullptr, QString::fromUtf8(error.what()));
-  } catch (const std::exception&) {
-    service.ShowException(nullptr, QString());
+  } catch (...) {
+    service.ShowException(nullptr, QString::fromStdString(duomira::platform::MessageForCurrentException()));
   }
   return 1;
 }

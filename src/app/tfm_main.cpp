@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <new>
 
 #include "app/caption_text.h"
 #include "app/clickable_label.h"
@@ -17,10 +16,10 @@
 #include "image/hex_writer.h"
 #include "image/image_loader.h"
 #include "package/interface_texts.h"
+#include "platform/error_message.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_sink.h"
-#include "platform/platform_error.h"
 #include "settings/settings.h"
 
 namespace duomira::app {
@@ -186,12 +185,8 @@ template <class Command>
 void TfmMain::Guarded(Command&& command) {
   try {
     command();
-  } catch (const platform::PlatformError& error) {
-    service_.ShowException(this, QString::fromUtf8(error.what()));
-  } catch (const std::bad_alloc&) {
-    service_.ShowException(this, QString::fromUtf8(platform::PlatformError::OutOfMemory().what()));
-  } catch (const std::exception&) {
-    service_.ShowException(this, QString());  // not a platform error: shown with an empty message
+  } catch (...) {
+    service_.ShowException(this, QString::fromStdString(platform::MessageForCurrentException()));
   }
 }
 

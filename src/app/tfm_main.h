@@ -90,7 +90,7 @@ class TfmMain : public QWidget {
   void SaveImage(const FileBlock& block, SaveAs kind);
   void CompareImages();
   void SavePaneAs();
-  // Runs a command; a platform error that ends it goes to the exception box.
+  // Runs a command; whatever ends it goes to the exception box with its message.
   template <class Command>
   void Guarded(Command&& command);
 

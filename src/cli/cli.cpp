@@ -1,11 +1,10 @@
 #include "cli/cli.h"
 
-#include <new>
-
 #include "cli/command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
-#include "platform/platform_error.h"
+#include "platform/error_message.h"
+#include "platform/gbk.h"
 
 namespace duomira::cli {
 namespace {
@@ -25,22 +24,19 @@ std::string UsageMessage(const std::string& problem, const std::string& usage) {
   return "duomira-cli: " + problem + "\n" + usage;
 }
 
-// Runs a command whose arguments parsed; a platform error ends it with its message.
+// Runs a command whose arguments parsed; whatever it throws ends it with a message.
 int RunCommand(const Command& command, const Arguments& arguments, Outputs& outputs) {
   int status = kExitFailure;
   try {
     status = command.run(command, arguments, outputs);
     outputs.out.Flush();
-  } catch (const platform::PlatformError& error) {
-    outputs.err.Line(error.what());
-    status = kExitFailure;
-  } catch (const std::bad_alloc&) {
-    outputs.err.Line(platform::PlatformError::OutOfMemory().what());
+  } catch (...) {
+    outputs.err.Line(platform::MessageForCurrentException());
     status = kExitFailure;
   }
   try {
     outputs.err.Flush();
-  } catch (const platform::PlatformError&) {
+  } catch (...) {
     status = kExitFailure;  // stderr itself failed: nothing is left to tell it on
   }
   return status;
@@ -97,6 +93,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   const TextEncoding chosen = *encoding == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  if (chosen == TextEncoding::kGbk) {
+    // Found out now, while the message can still go out as it stands.
+    try {
+      platform::EnsureGbkAvailable();
+    } catch (...) {
+      err << platform::MessageForCurrentException() << "\n";
+      return kExitFailure;
+    }
+  }
   TextOutput encodedOut(out, chosen);
   TextOutput encodedErr(err, chosen);
   Outputs outputs{encodedOut, encodedErr};

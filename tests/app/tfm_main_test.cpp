@@ -347,6 +347,24 @@ class TfmMainTest : public QObject {
     QVERIFY(window->close());
   }
 
+  void anyFailureOfACommandIsShownWithAMessage() {
+    const auto window = OpenWindow();
+    const struct {
+      std::exception_ptr failure;
+      const char* shown;
+    } cases[] = {
+        {std::make_exception_ptr(std::runtime_error("")), "Unexpected internal error."},
+        {std::make_exception_ptr(42), "Unexpected internal error."},
+        {std::make_exception_ptr(std::logic_error("bad state")), "bad state."},
+    };
+    for (const auto& c : cases) {
+      service_.exceptions.clear();
+      service_.dialogFailure = c.failure;
+      Click(*window, "Button4");
+      QCOMPARE(service_.exceptions, QStringList{QString::fromUtf8(c.shown)});
+    }
+  }
+
   void aDroppedFileNamesItsBlock() {
     const auto window = OpenWindow();
     const struct {
