@@ -236,17 +236,10 @@ void TfmMain::WriteSettings() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-  bool written = false;
-  Guarded([this, &written] {
-    FormClose();
-    written = true;
-  });
-  // A settings file that cannot be written keeps the window open.
-  if (written) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  // Settings that cannot be written are reported, but never keep the window open: the
+  // user could not close it at all.
+  Guarded([this] { FormClose(); });
+  event->accept();
 }
 
 void TfmMain::FormClose() { WriteSettings(); }

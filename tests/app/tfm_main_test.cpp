@@ -333,18 +333,15 @@ class TfmMainTest : public QObject {
              QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"));
   }
 
-  void anUnwritableSettingsFileKeepsTheWindowOpen() {
+  void anUnwritableSettingsFileIsReportedAndTheWindowStillCloses() {
     const std::string path = dir_->Write("Duomira.ini", "[Options]\r\nFill1=AA\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const auto window = OpenWindow();
     window->show();
-    QVERIFY(!window->close());
-    QVERIFY(!window->close());
-    QCOMPARE(service_.exceptions, QStringList(2, QString::fromStdString("Unable to write to " + path + ".")));
-    QVERIFY(window->isVisible());
-    QCOMPARE(test::ReadFile(path), std::string("[Options]\r\nFill1=AA\r\n"));
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QVERIFY(window->close());
+    QCOMPARE(service_.exceptions, QStringList{QString::fromStdString("Unable to write to " + path + ".")});
+    QVERIFY(!window->isVisible());
+    QCOMPARE(test::ReadFile(path), std::string("[Options]\r\nFill1=AA\r\n"));
   }
 
   void anyFailureOfACommandIsShownWithAMessage() {
