@@ -22,7 +22,7 @@ class TfmMain : public QWidget {
   Q_OBJECT
 
  public:
-  // settingsPath: the settings file; the program passes "Duomira.ini" beside itself.
+  // settingsPath: the settings file; the program passes WindowSettingsPath().
   // executablePath: the file whose appended package holds the interface texts; the
   // program passes its own.
   TfmMain(UiService& service, std::string settingsPath, std::string executablePath, QWidget* parent = nullptr);

@@ -10,19 +10,13 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/folders.h"
 #include "platform/platform_error.h"
 #include "platform/random_name.h"
 #include "platform/unique_fd.h"
 
 namespace duomira::platform {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // A symbolic link is followed, so that the file it names is replaced, not the link.
 std::string ResolveTarget(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/folders.h"
 #include "platform/ini_file.h"
 
 namespace duomira::settings {
@@ -9,9 +10,9 @@ constexpr const char* kSection = "Options";
 
 }  // namespace
 
-std::string SettingsPath(const std::string& executableFolder) {
-  if (executableFolder.empty() || executableFolder.back() == '/') return executableFolder + "Duomira.ini";
-  return executableFolder + "/Duomira.ini";
+std::string SettingsPath(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder + "Duomira.ini";
+  return folder + "/Duomira.ini";
 }
 
 WindowSettings ReadSettings(const std::string& iniPath) {
@@ -36,6 +37,8 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteString(kSection, "Fill1", settings.fill1);
   ini.WriteString(kSection, "Fill2", settings.fill2);
   ini.WriteInteger(kSection, "Compare", settings.compare);
+  // The user's configuration folder may not exist before the first write.
+  platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();
 }
 

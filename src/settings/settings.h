@@ -18,14 +18,15 @@ struct WindowSettings {
   std::int32_t compare = 0;
 };
 
-// "Duomira.ini" in the folder of the executable.
-std::string SettingsPath(const std::string& executableFolder);
+// "Duomira.ini" in the folder.
+std::string SettingsPath(const std::string& folder);
 
 // The seven keys of section "Options"; defaults for whatever is missing or unreadable.
 WindowSettings ReadSettings(const std::string& iniPath);
 
-// Writes the seven keys, keeping everything else in the file. Throws PlatformError
-// "Unable to write to PATH" when the file cannot be written.
+// Writes the seven keys, keeping everything else in the file, and creates the file's
+// folder when it is missing. Throws PlatformError "Unable to write to PATH" when the file
+// cannot be written.
 void WriteSettings(const std::string& iniPath, const WindowSettings& settings);
 
 }  // namespace duomira::settings

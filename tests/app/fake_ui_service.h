@@ -17,9 +17,11 @@ class FakeUiService : public app::UiService {
   std::optional<QString> RunFileDialog(QWidget*, const app::FileDialogState& dialog) override {
     dialogs << dialog;
     if (dialogFailure) std::rethrow_exception(dialogFailure);
-    if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
-    answers.pop_front();
+    std::optional<QString> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
     return answer;
   }
   void OpenUrl(const QString& address) override { urls << address; }
