@@ -235,6 +235,11 @@ void TfmMain::WriteSettings() {
                                           rgCompare->ItemIndex()});
 }
 
+void TfmMain::SetFileNames(const QStringList& names) {
+  const FileBlock* blocks[] = {&block1_, &block2_};
+  for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), 2); ++i) blocks[i]->file->setText(names[i]);
+}
+
 void TfmMain::closeEvent(QCloseEvent* event) {
   // Settings that cannot be written are reported, but never keep the window open: the
   // user could not close it at all.

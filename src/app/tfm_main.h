@@ -29,6 +29,10 @@ class TfmMain : public QWidget {
 
   QString FLinkURL;
 
+  // Puts file names given to the program (by its command line, a file manager's "Open
+  // with") into the file blocks in order, in place of the stored ones; at most two.
+  void SetFileNames(const QStringList& names);
+
  public slots:
   void Button4Click();
   void Button1Click();

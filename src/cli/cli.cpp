@@ -5,6 +5,7 @@
 #include "cli/convert_command.h"
 #include "platform/error_message.h"
 #include "platform/gbk.h"
+#include "version.h"
 
 namespace duomira::cli {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand};
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+bool IsVersion(const std::string& arg) { return arg == "--version"; }
 
 const Command* FindCommand(const std::string& name) {
   for (const Command* command : kCommands) {
@@ -47,7 +49,7 @@ int RunCommand(const Command& command, const Arguments& arguments, Outputs& outp
 std::string Usage() {
   std::string usage;
   for (const Command* command : kCommands) usage += std::string(usage.empty() ? "usage: " : "       ") + command->usage + "\n";
-  return usage;
+  return usage + "       duomira-cli --help | --version\n";
 }
 
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage) {
@@ -68,6 +70,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (IsHelp(args[0])) {
     out << Usage();
+    return kExitSuccess;
+  }
+  if (IsVersion(args[0])) {
+    out << "duomira-cli " << kVersion << "\n";
     return kExitSuccess;
   }
   const Command* command = FindCommand(args[0]);

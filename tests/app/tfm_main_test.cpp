@@ -362,6 +362,25 @@ class TfmMainTest : public QObject {
     }
   }
 
+  void fileNamesGivenToTheProgramTakeThePlaceOfTheStoredOnes() {
+    dir_->Write("Duomira.ini", "[Options]\r\nFile1=stored1.hex\r\nFile2=stored2.bin\r\n");
+    const struct {
+      QStringList given;
+      const char* file1;
+      const char* file2;
+    } cases[] = {
+        {{}, "stored1.hex", "stored2.bin"},
+        {{"/fw/new.hex"}, "/fw/new.hex", "stored2.bin"},
+        {{"a.hex", "b.bin", "c.bin"}, "a.hex", "b.bin"},
+    };
+    for (const auto& c : cases) {
+      const auto window = OpenWindow();
+      window->SetFileNames(c.given);
+      QCOMPARE(Edit(*window, "edFile1")->text(), QString::fromUtf8(c.file1));
+      QCOMPARE(Edit(*window, "edFile2")->text(), QString::fromUtf8(c.file2));
+    }
+  }
+
   void aDroppedFileNamesItsBlock() {
     const auto window = OpenWindow();
     const struct {
