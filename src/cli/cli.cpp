@@ -100,7 +100,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   const TextEncoding chosen = *encoding == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
   if (chosen == TextEncoding::kGbk) {
-    // Found out now, while the message can still go out as it stands.
+    // Where GBK cannot be had, not even the message saying so could be written in it:
+    // found out before the outputs turn to GBK, the message goes out as it stands.
     try {
       platform::EnsureGbkAvailable();
     } catch (...) {

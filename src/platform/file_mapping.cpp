@@ -22,9 +22,9 @@ std::array<Watch, 64> watches;
 struct sigaction previousAction {};
 std::uintptr_t pageSize = 0;
 
-// Runs as a signal handler, so it only reads atomics and makes system calls. mmap is not on
-// POSIX's list of async-signal-safe functions, but on Linux it is a plain system call that
-// takes no user-space lock, and it is safe here; so are sigaction and raise.
+// Runs as a signal handler: it reads atomics and calls sigaction and raise, which POSIX
+// lists as async-signal-safe, and mmap, which POSIX does not list but which on Linux is a
+// plain system call that takes no lock in user space, and so is safe here.
 void OnBusError(int signal, siginfo_t* info, void*) {
   const int savedErrno = errno;
   // Only a fault of this process carries the address it touched; a SIGBUS sent by another
