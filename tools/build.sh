@@ -4,8 +4,10 @@
 #   tools/build.sh [FOLDER [CMAKE_ARGUMENT...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure-packages.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev srecord zlib1g-dev nettle-dev \
-  qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
+# Besides compilers and libraries: rsvg-convert renders the icon, dpkg-dev and file let cpack
+# make the Debian package, desktop-file-utils and man-db check the menu entry and manual pages.
+tools/ensure-packages.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev srecord zlib1g-dev \
+  nettle-dev qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei librsvg2-bin dpkg-dev file desktop-file-utils man-db
 folder=${1:-build}
 shift $(($# > 0 ? 1 : 0))
 cmake -S . -B "$folder" -G Ninja "$@" >/dev/null

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -9,6 +10,10 @@ namespace duomira::app {
 
 void SetUpApplication(QApplication& application) {
   QApplication::setApplicationName(QStringLiteral("Duomira"));
+  // Ties the window to its menu entry, duomira.desktop, and takes the icon installed
+  // beside it; a copy run from elsewhere finds none and keeps the default.
+  QApplication::setDesktopFileName(QStringLiteral("duomira"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("duomira")));
   QApplication::setStyle(QStringLiteral("Fusion"));
 
   auto* translator = new QTranslator(&application);

@@ -1,26 +1,30 @@
 #include <QApplication>
-#include <exception>
+#include <iostream>
 
 #include "app/app_setup.h"
+#include "app/command_line.h"
 #include "app/qt_ui_service.h"
 #include "app/tfm_main.h"
-#include "platform/platform_error.h"
-#include "settings/settings.h"
+#include "app/window_settings_path.h"
+#include "platform/error_message.h"
 
 int main(int argc, char** argv) {
+  if (const auto reply = duomira::app::TextOnlyReply(std::vector<std::string>(argv + 1, argv + argc))) {
+    std::cout << *reply;
+    return 0;
+  }
   QApplication application(argc, argv);
   duomira::app::SetUpApplication(application);
   duomira::app::QtUiService service;
   try {
-    duomira::app::TfmMain window(service,
-                                 duomira::settings::SettingsPath(QCoreApplication::applicationDirPath().toStdString()),
+    duomira::app::TfmMain window(service, duomira::app::WindowSettingsPath(),
                                  QCoreApplication::applicationFilePath().toStdString());
+    // What Qt leaves of the arguments once it has taken its own options.
+    window.SetFileNames(QCoreApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();
-  } catch (const duomira::platform::PlatformError& error) {
-    service.ShowException(nullptr, QString::fromUtf8(error.what()));
-  } catch (const std::exception&) {
-    service.ShowException(nullptr, QString());
+  } catch (...) {
+    service.ShowException(nullptr, QString::fromStdString(duomira::platform::MessageForCurrentException()));
   }
   return 1;
 }

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <new>
 
 #include "app/caption_text.h"
 #include "app/clickable_label.h"
@@ -20,10 +19,10 @@
 #include "operations/save_image.h"
 #include "package/interface_texts.h"
 #include "platform/block_text_sink.h"
+#include "platform/error_message.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
 #include "platform/message_sink.h"
-#include "platform/platform_error.h"
 #include "settings/settings.h"
 
 namespace duomira::app {
@@ -205,12 +204,8 @@ template <class Command>
 void TfmMain::Guarded(Command&& command) {
   try {
     command();
-  } catch (const platform::PlatformError& error) {
-    service_.ShowException(this, QString::fromUtf8(error.what()));
-  } catch (const std::bad_alloc&) {
-    service_.ShowException(this, QString::fromUtf8(platform::PlatformError::OutOfMemory().what()));
-  } catch (const std::exception&) {
-    service_.ShowException(this, QString());  // not a platform error: shown with an empty message
+  } catch (...) {
+    service_.ShowException(this, QString::fromStdString(platform::MessageForCurrentException()));
   }
 }
 
@@ -265,18 +260,16 @@ void TfmMain::WriteSettings() {
                                           block2_.fromLowest->isChecked()});
 }
 
+void TfmMain::SetFileNames(const QStringList& names) {
+  const FileBlock* blocks[] = {&block1_, &block2_};
+  for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), 2); ++i) blocks[i]->file->setText(names[i]);
+}
+
 void TfmMain::closeEvent(QCloseEvent* event) {
-  bool written = false;
-  Guarded([this, &written] {
-    FormClose();
-    written = true;
-  });
-  // A settings file that cannot be written keeps the window open.
-  if (written) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  // Settings that cannot be written are reported, but never keep the window open: the
+  // user could not close it at all.
+  Guarded([this] { FormClose(); });
+  event->accept();
 }
 
 void TfmMain::FormClose() { WriteSettings(); }

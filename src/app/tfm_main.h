@@ -27,12 +27,16 @@ class TfmMain : public QWidget {
   Q_OBJECT
 
  public:
-  // settingsPath: the settings file; the program passes "Duomira.ini" beside itself.
+  // settingsPath: the settings file; the program passes WindowSettingsPath().
   // executablePath: the file whose appended package holds the interface texts; the
   // program passes its own.
   TfmMain(UiService& service, std::string settingsPath, std::string executablePath, QWidget* parent = nullptr);
 
   QString FLinkURL;
+
+  // Puts file names given to the program (by its command line, a file manager's "Open
+  // with") into the file blocks in order, in place of the stored ones; at most two.
+  void SetFileNames(const QStringList& names);
 
  public slots:
   void Button4Click();
@@ -103,7 +107,7 @@ class TfmMain : public QWidget {
   void SavePaneAs();
   enum class ExportForm { kCsv, kJson };
   void ExportReport(ExportForm form);
-  // Runs a command; a platform error that ends it goes to the exception box.
+  // Runs a command; whatever ends it goes to the exception box with its message.
   template <class Command>
   void Guarded(Command&& command);
 

@@ -1,12 +1,12 @@
 #include "cli/cli.h"
 
-#include <new>
-
 #include "cli/command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
-#include "platform/platform_error.h"
+#include "platform/error_message.h"
+#include "platform/gbk.h"
+#include "version.h"
 
 namespace duomira::cli {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand, &kInfoCommand};
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+bool IsVersion(const std::string& arg) { return arg == "--version"; }
 
 const Command* FindCommand(const std::string& name) {
   for (const Command* command : kCommands) {
@@ -26,22 +27,19 @@ std::string UsageMessage(const std::string& problem, const std::string& usage) {
   return "duomira-cli: " + problem + "\n" + usage;
 }
 
-// Runs a command whose arguments parsed; a platform error ends it with its message.
+// Runs a command whose arguments parsed; whatever it throws ends it with a message.
 int RunCommand(const Command& command, const Arguments& arguments, Outputs& outputs) {
   int status = kExitFailure;
   try {
     status = command.run(command, arguments, outputs);
     outputs.out.Flush();
-  } catch (const platform::PlatformError& error) {
-    outputs.err.Line(error.what());
-    status = kExitFailure;
-  } catch (const std::bad_alloc&) {
-    outputs.err.Line(platform::PlatformError::OutOfMemory().what());
+  } catch (...) {
+    outputs.err.Line(platform::MessageForCurrentException());
     status = kExitFailure;
   }
   try {
     outputs.err.Flush();
-  } catch (const platform::PlatformError&) {
+  } catch (...) {
     status = kExitFailure;  // stderr itself failed: nothing is left to tell it on
   }
   return status;
@@ -52,7 +50,7 @@ int RunCommand(const Command& command, const Arguments& arguments, Outputs& outp
 std::string Usage() {
   std::string usage;
   for (const Command* command : kCommands) usage += std::string(usage.empty() ? "usage: " : "       ") + command->usage + "\n";
-  return usage;
+  return usage + "       duomira-cli --help | --version\n";
 }
 
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage) {
@@ -98,6 +96,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << Usage();
     return kExitSuccess;
   }
+  if (IsVersion(args[0])) {
+    out << "duomira-cli " << kVersion << "\n";
+    return kExitSuccess;
+  }
   const Command* command = FindCommand(args[0]);
   if (command == nullptr) {
     err << UsageMessage("unknown command " + args[0], Usage());
@@ -121,6 +123,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   const TextEncoding chosen = *encoding == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  if (chosen == TextEncoding::kGbk) {
+    // Where GBK cannot be had, not even the message saying so could be written in it:
+    // found out before the outputs turn to GBK, the message goes out as it stands.
+    try {
+      platform::EnsureGbkAvailable();
+    } catch (...) {
+      err << platform::MessageForCurrentException() << "\n";
+      return kExitFailure;
+    }
+  }
   TextOutput encodedOut(out, chosen);
   TextOutput encodedErr(err, chosen);
   Outputs outputs{encodedOut, encodedErr};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <utility>
 
 namespace duomira::platform {
@@ -21,28 +22,39 @@ std::array<Watch, 64> watches;
 struct sigaction previousAction {};
 std::uintptr_t pageSize = 0;
 
+// Runs as a signal handler: it reads atomics and calls sigaction and raise, which POSIX
+// lists as async-signal-safe, and mmap, which POSIX does not list but which on Linux is a
+// plain system call that takes no lock in user space, and so is safe here.
 void OnBusError(int signal, siginfo_t* info, void*) {
-  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  for (Watch& watch : watches) {
-    const std::uintptr_t begin = watch.begin.load();
-    const std::uintptr_t end = watch.end.load();
-    if (begin == 0 || address < begin || address >= end) continue;
-    // The file lost this page and every later one: put zeros in their place, and the
-    // faulting read goes on with them.
-    const std::uintptr_t page = address & ~(pageSize - 1);
-    if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
-               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
-      break;
+  const int savedErrno = errno;
+  // Only a fault of this process carries the address it touched; a SIGBUS sent by another
+  // process (si_code <= 0) carries the sender's data in that place and is never looked up.
+  if (info->si_code > 0) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (Watch& watch : watches) {
+      const std::uintptr_t begin = watch.begin.load();
+      const std::uintptr_t end = watch.end.load();
+      if (begin == 0 || address < begin || address >= end) continue;
+      // The file lost this page and every later one: put zeros in their place, and the
+      // faulting read goes on with them.
+      const std::uintptr_t page = address & ~(pageSize - 1);
+      if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        break;
+      }
+      watch.cutShort.store(true);
+      errno = savedErrno;
+      return;
     }
-    watch.cutShort.store(true);
-    return;
   }
   // Not one of ours: what was there before takes over, by default ending the process.
   ::sigaction(signal, &previousAction, nullptr);
   if (info->si_code <= 0) ::raise(signal);  // sent, not a fault, so it would not come again
+  errno = savedErrno;
 }
 
-void InstallBusErrorHandler() {
+// Whether the handler is in place; without it a mapped file cut short would end the process.
+bool InstallBusErrorHandler() {
   static const bool installed = [] {
     pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     struct sigaction action {};
@@ -51,7 +63,7 @@ void InstallBusErrorHandler() {
     sigemptyset(&action.sa_mask);
     return ::sigaction(SIGBUS, &action, &previousAction) == 0;
   }();
-  (void)installed;
+  return installed;
 }
 
 int StartWatching(std::uintptr_t begin, std::uintptr_t end) {
@@ -68,7 +80,7 @@ int StartWatching(std::uintptr_t begin, std::uintptr_t end) {
 }  // namespace
 
 std::optional<FileMapping> FileMapping::Map(int fd, std::size_t size) {
-  InstallBusErrorHandler();
+  if (!InstallBusErrorHandler()) return std::nullopt;
   void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
   if (bytes == MAP_FAILED) return std::nullopt;
   const auto begin = reinterpret_cast<std::uintptr_t>(bytes);

@@ -14,7 +14,8 @@ namespace duomira::platform {
 class FileMapping {
  public:
   // Maps the first `size` (> 0) bytes of an open file; nullopt when the file cannot be
-  // mapped (a file system without mmap) or too many mappings are open at once.
+  // mapped (a file system without mmap), too many mappings are open at once, or the
+  // bus-error handler could not be put in place.
   static std::optional<FileMapping> Map(int fd, std::size_t size);
 
   FileMapping() = default;

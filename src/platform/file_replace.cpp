@@ -6,22 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
+#include "platform/folders.h"
 #include "platform/platform_error.h"
+#include "platform/random_name.h"
 #include "platform/unique_fd.h"
 
 namespace duomira::platform {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // A symbolic link is followed, so that the file it names is replaced, not the link.
 std::string ResolveTarget(const std::string& fileName) {
@@ -33,10 +28,26 @@ std::string ResolveTarget(const std::string& fileName) {
   return fileName;
 }
 
-mode_t CurrentUmask() {
+// The umask as the process started: setting it is the only portable way to learn it, and
+// is safe only while no other thread can be creating files, so it is done before main.
+const mode_t startupUmask = [] {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}();
+
+// The umask now, read without changing it from the process's status (Linux 4.7 and later);
+// where that has no such line, the umask the process started with.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+    if (end != line.c_str() + 6 && mask <= 0777) return static_cast<mode_t>(mask);
+  }
+  return startupUmask;
 }
 
 // The temporary file: unnamed where the file system allows it, so that a process killed
@@ -62,7 +73,7 @@ bool NameTemporaryFile(TemporaryFile& temp, const std::string& folder, const std
   const std::string base = folder + "/." + target.substr(target.find_last_of('/') + 1) + ".";
   const std::string procPath = "/proc/self/fd/" + std::to_string(temp.fd.get());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = base + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
+    std::string candidate = base + RandomName();
     if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp.name = std::move(candidate);
       return true;

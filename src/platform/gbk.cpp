@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
+
+#include "platform/platform_error.h"
 
 namespace duomira::platform {
 namespace {
@@ -15,7 +16,8 @@ class Converter {
  public:
   // fromUtf8 lets an unconvertible character be skipped whole rather than byte by byte.
   Converter(const char* to, const char* from, bool fromUtf8) : handle_(::iconv_open(to, from)), fromUtf8_(fromUtf8) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv conversion to ") + to);
+    // A C library may come without the GBK tables (a trimmed glibc, musl built without them).
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) throw PlatformError("No GBK conversion available (iconv)");
   }
   ~Converter() { ::iconv_close(handle_); }
   Converter(const Converter&) = delete;
@@ -63,12 +65,16 @@ class Converter {
   bool fromUtf8_;
 };
 
+Converter& ToGbk() {
+  thread_local Converter converter("GBK", "UTF-8", true);
+  return converter;
+}
+
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) {
-  thread_local Converter converter("GBK", "UTF-8", true);
-  return converter.Convert(utf8);
-}
+void EnsureGbkAvailable() { ToGbk(); }
+
+std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Convert(utf8); }
 
 std::string GbkToUtf8(std::string_view gbk) {
   thread_local Converter converter("UTF-8", "GBK", false);

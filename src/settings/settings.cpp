@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/folders.h"
 #include "platform/ini_file.h"
 
 namespace duomira::settings {
@@ -9,9 +10,9 @@ constexpr const char* kSection = "Options";
 
 }  // namespace
 
-std::string SettingsPath(const std::string& executableFolder) {
-  if (executableFolder.empty() || executableFolder.back() == '/') return executableFolder + "Duomira.ini";
-  return executableFolder + "/Duomira.ini";
+std::string SettingsPath(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder + "Duomira.ini";
+  return folder + "/Duomira.ini";
 }
 
 WindowSettings ReadSettings(const std::string& iniPath) {
@@ -45,6 +46,8 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteString(kSection, "Base2", settings.base2);
   ini.WriteInteger(kSection, "FromLowest1", settings.fromLowest1 ? 1 : 0);
   ini.WriteInteger(kSection, "FromLowest2", settings.fromLowest2 ? 1 : 0);
+  // The user's configuration folder may not exist before the first write.
+  platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();
 }
 

@@ -24,14 +24,15 @@ struct WindowSettings {
   bool fromLowest2 = false;
 };
 
-// "Duomira.ini" in the folder of the executable.
-std::string SettingsPath(const std::string& executableFolder);
+// "Duomira.ini" in the folder.
+std::string SettingsPath(const std::string& folder);
 
 // The keys of section "Options"; defaults for whatever is missing or unreadable.
 WindowSettings ReadSettings(const std::string& iniPath);
 
-// Writes every key, the seven of the first version first, keeping everything else in the file. Throws PlatformError
-// "Unable to write to PATH" when the file cannot be written.
+// Writes every key, the seven of the first version first, keeping everything else in the
+// file, and creates the file's folder when it is missing. Throws PlatformError "Unable to
+// write to PATH" when the file cannot be written.
 void WriteSettings(const std::string& iniPath, const WindowSettings& settings);
 
 }  // namespace duomira::settings

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <exception>
 
 #include "app/ui_service.h"
 
@@ -15,9 +16,12 @@ class FakeUiService : public app::UiService {
   void ShowException(QWidget*, const QString& message) override { exceptions << message + QLatin1Char('.'); }
   std::optional<QString> RunFileDialog(QWidget*, const app::FileDialogState& dialog) override {
     dialogs << dialog;
-    if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
-    answers.pop_front();
+    if (dialogFailure) std::rethrow_exception(dialogFailure);
+    std::optional<QString> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
     return answer;
   }
   void OpenUrl(const QString& address) override { urls << address; }
@@ -27,6 +31,7 @@ class FakeUiService : public app::UiService {
   QStringList urls;
   QList<app::FileDialogState> dialogs;
   std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
+  std::exception_ptr dialogFailure;            // thrown by every file dialog when set
 };
 
 }  // namespace duomira::test

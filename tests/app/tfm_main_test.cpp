@@ -382,18 +382,52 @@ class TfmMainTest : public QObject {
     }
   }
 
-  void anUnwritableSettingsFileKeepsTheWindowOpen() {
+  void anUnwritableSettingsFileIsReportedAndTheWindowStillCloses() {
     const std::string path = dir_->Write("Duomira.ini", "[Options]\r\nFill1=AA\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const auto window = OpenWindow();
     window->show();
-    QVERIFY(!window->close());
-    QVERIFY(!window->close());
-    QCOMPARE(service_.exceptions, QStringList(2, QString::fromStdString("Unable to write to " + path + ".")));
-    QVERIFY(window->isVisible());
-    QCOMPARE(test::ReadFile(path), std::string("[Options]\r\nFill1=AA\r\n"));
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QVERIFY(window->close());
+    QCOMPARE(service_.exceptions, QStringList{QString::fromStdString("Unable to write to " + path + ".")});
+    QVERIFY(!window->isVisible());
+    QCOMPARE(test::ReadFile(path), std::string("[Options]\r\nFill1=AA\r\n"));
+  }
+
+  void anyFailureOfACommandIsShownWithAMessage() {
+    const auto window = OpenWindow();
+    const struct {
+      std::exception_ptr failure;
+      const char* shown;
+    } cases[] = {
+        {std::make_exception_ptr(std::runtime_error("")), "Unexpected internal error."},
+        {std::make_exception_ptr(42), "Unexpected internal error."},
+        {std::make_exception_ptr(std::logic_error("bad state")), "bad state."},
+    };
+    for (const auto& c : cases) {
+      service_.exceptions.clear();
+      service_.dialogFailure = c.failure;
+      Click(*window, "Button4");
+      QCOMPARE(service_.exceptions, QStringList{QString::fromUtf8(c.shown)});
+    }
+  }
+
+  void fileNamesGivenToTheProgramTakeThePlaceOfTheStoredOnes() {
+    dir_->Write("Duomira.ini", "[Options]\r\nFile1=stored1.hex\r\nFile2=stored2.bin\r\n");
+    const struct {
+      QStringList given;
+      const char* file1;
+      const char* file2;
+    } cases[] = {
+        {{}, "stored1.hex", "stored2.bin"},
+        {{"/fw/new.hex"}, "/fw/new.hex", "stored2.bin"},
+        {{"a.hex", "b.bin", "c.bin"}, "a.hex", "b.bin"},
+    };
+    for (const auto& c : cases) {
+      const auto window = OpenWindow();
+      window->SetFileNames(c.given);
+      QCOMPARE(Edit(*window, "edFile1")->text(), QString::fromUtf8(c.file1));
+      QCOMPARE(Edit(*window, "edFile2")->text(), QString::fromUtf8(c.file2));
+    }
   }
 
   void aDroppedFileNamesItsBlock() {

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/byte_buffer.h"
@@ -89,6 +93,59 @@ TEST(FileMappingTest, ABufferOverAFileGrowsIntoTheHeapWithItsBytes) {
   file.CutTo(0);  // the heap copy no longer depends on the file
   EXPECT_EQ(moved[size - 1], static_cast<std::uint8_t>(file.content.back()));
   EXPECT_NO_THROW(moved.EnsureIntact());
+}
+
+// A SIGBUS that another process sends is no fault of a mapping, whatever the place of the
+// fault address holds: kill() leaves the sender's process and user id there, and
+// rt_sigqueueinfo lets the sender choose it, here an address inside the mapping. The
+// mapping keeps its bytes, and the signal's default action ends the process.
+TEST(FileMappingTest, ABusErrorSentByAnotherProcessLeavesTheMappingAlone) {
+  MappedFile file;
+  const auto inside = reinterpret_cast<std::uintptr_t>(file.mapping.data()) + file.Page();
+  const struct {
+    const char* sender;
+    std::function<int(pid_t)> send;
+  } cases[] = {
+      {"kill", [](pid_t child) { return ::kill(child, SIGBUS); }},
+      {"rt_sigqueueinfo", [inside](pid_t child) {
+         siginfo_t info{};
+         info.si_signo = SIGBUS;
+         info.si_code = SI_QUEUE;
+         info.si_addr = reinterpret_cast<void*>(inside);
+         return static_cast<int>(::syscall(SYS_rt_sigqueueinfo, child, SIGBUS, &info));
+       }},
+  };
+  for (const auto& c : cases) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Waits for the signal; a child that lives through it tells what its mapping holds.
+      ::close(ready[0]);
+      ::close(release[1]);
+      char byte = 'r';
+      [[maybe_unused]] const ssize_t told = ::write(ready[1], &byte, 1);
+      [[maybe_unused]] const ssize_t released = ::read(release[0], &byte, 1);
+      const bool intact = std::memcmp(file.mapping.data(), file.content.data(), file.content.size()) == 0;
+      ::_exit(intact ? 10 : 11);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(c.send(child), 0) << c.sender;
+    ::close(release[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS)
+        << c.sender << ": " << (!WIFEXITED(status)        ? "ended by another signal"
+                                : WEXITSTATUS(status) == 11 ? "the signal was taken for a fault and the mapping zeroed"
+                                                            : "the signal was swallowed");
+  }
 }
 
 TEST(FileMappingDeathTest, ABusErrorElsewhereStillEndsTheProcess) {

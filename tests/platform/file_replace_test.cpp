@@ -5,12 +5,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "platform/platform_error.h"
 #include "support/temp_dir.h"
+
+namespace {
+
+// Every umask call of this program comes through here (it links with --wrap=umask), so a
+// test can tell whether a replace changed the umask.
+std::atomic<int> umaskCalls{0};
+
+}  // namespace
+
+extern "C" mode_t __real_umask(mode_t mask);
+extern "C" mode_t __wrap_umask(mode_t mask) {
+  ++umaskCalls;
+  return __real_umask(mask);
+}
 
 namespace duomira::platform {
 namespace {
@@ -44,6 +59,19 @@ TEST(ReplaceFileContentsTest, CreatesANewFileWithTheUsualPermissions) {
   EXPECT_EQ(test::ReadFile(dir.File("new.bin")), "abc");
   EXPECT_EQ(ModeOf(dir.File("new.bin")), 0644u);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.bin"});
+}
+
+// Setting the umask to learn it would, for that moment, let the files that other threads
+// create come out writable by everyone.
+TEST(ReplaceFileContentsTest, ANewFileFollowsTheUmaskWhichStaysUntouched) {
+  test::TempDir dir;
+  const mode_t old = ::umask(027);
+  const int callsBefore = umaskCalls;
+  ReplaceFileContents(dir.File("new.bin"), Bytes("abc"));
+  const int calls = umaskCalls - callsBefore;
+  ::umask(old);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(ModeOf(dir.File("new.bin")), 0640u);
 }
 
 TEST(ReplaceFileContentsTest, ReplacesAndKeepsPermissionBits) {
