@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cancellation.h"
+
 namespace duomira::compare {
 namespace {
 
@@ -37,9 +39,15 @@ void Walk(std::size_t from, std::size_t to, const Quiet& quiet, const Visit& vis
   }
 }
 
+// Long stretches go a slice at a time, between which the work may be stopped.
+constexpr std::size_t kSlice = std::size_t{1} << 20;
+
 template <class Quiet, class Visit>
 void Walk(std::size_t length, const Quiet& quiet, const Visit& visit) {
-  Walk<kChunk, kBlock, kWord>(0, length, quiet, visit);
+  for (std::size_t from = 0; from < length; from += kSlice) {
+    platform::ThrowIfCancelled();
+    Walk<kChunk, kBlock, kWord>(from, std::min(length, from + kSlice), quiet, visit);
+  }
 }
 
 std::uint64_t LoadWord(const std::uint8_t* bytes) {
@@ -152,6 +160,7 @@ class Comparison {
     const DifferenceKind kind = definedBy1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
     const std::uint8_t fill = (definedBy1 ? image2_ : image1_).fill();
     for (std::size_t k = 0; k < s.length; ++k) {
+      if (k % kSlice == 0) platform::ThrowIfCancelled();
       const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
       if (definedBy1) {
         report_.Add(address, kind, bytes[k], fill);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cancellation.h"
+
 namespace duomira::image {
 
 void ImageBuilder::Define(std::uint32_t address, std::span<const std::uint8_t> bytes) {
@@ -16,6 +18,8 @@ void ImageBuilder::Define(std::uint32_t address, std::span<const std::uint8_t> b
 }
 
 void ImageBuilder::Append(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  // Often enough to stop a large file's reading at once, seldom enough to cost nothing.
+  if (++appends_ % 4096 == 0) platform::ThrowIfCancelled();
   const std::size_t offset = bytes_.size();
   bytes_.resize(offset + bytes.size());
   std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());

@@ -39,6 +39,7 @@ class ImageBuilder {
   platform::ByteBuffer bytes_;  // the record data in file order
   std::vector<Piece> pieces_;   // in file order
   bool ascending_ = true;       // every piece starts beyond the end of the one before
+  std::size_t appends_ = 0;
 };
 
 }  // namespace duomira::image

@@ -7,10 +7,14 @@
 #include <limits>
 #include <vector>
 
+#include "platform/cancellation.h"
+
 namespace duomira::image {
 namespace {
 
 constexpr std::size_t kFillBlock = 1 << 16;
+// Large runs go a slice at a time, between which the work may be stopped.
+constexpr std::size_t kSlice = std::size_t{1} << 22;
 
 // Feeds `bytes` to zlib's crc32 in pieces its length type can take.
 std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t length) {
@@ -40,8 +44,12 @@ template <class Bytes, class Fill>
 void WalkBinForm(const FirmwareImage& image, Bytes&& bytes, Fill&& fill) {
   std::uint64_t at = image.empty() ? 0 : image.runs().front().start;
   for (const AddressRun& run : image.runs()) {
+    platform::ThrowIfCancelled();
     fill(run.start - at);
-    bytes(run.bytes.data(), run.bytes.size());
+    for (std::size_t done = 0; done < run.bytes.size(); done += kSlice) {
+      platform::ThrowIfCancelled();
+      bytes(run.bytes.data() + done, std::min(kSlice, run.bytes.size() - done));
+    }
     at = run.end();
   }
   image.EnsureIntact();
