@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
+#include "image/format_table.h"
 #include "platform/platform_error.h"
 
 namespace duomira::cli {
@@ -59,12 +60,46 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
   return kExitFailure;
 }
 
+namespace {
+
+// The table's formats, of those only the ones that can be written when `written`.
+std::vector<const image::FormatEntry*> ListedFormats(bool written) {
+  std::vector<const image::FormatEntry*> listed;
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (!written || entry.write != nullptr) listed.push_back(&entry);
+  }
+  return listed;
+}
+
+std::vector<std::string> NamesOf(const std::vector<const image::FormatEntry*>& formats) {
+  std::vector<std::string> names;
+  for (const image::FormatEntry* entry : formats) names.emplace_back(entry->name);
+  return names;
+}
+
+}  // namespace
+
+std::string FormatNames(bool written) {
+  std::string names;
+  for (const std::string& name : NamesOf(ListedFormats(written))) names += (names.empty() ? "" : "|") + name;
+  return names;
+}
+
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
-  constexpr image::FormatChoice kChoices[] = {image::FormatChoice::kByExtension, image::FormatChoice::kBin,
-                                              image::FormatChoice::kHex};
-  const std::optional<int> index = ParseChoice(arguments, option, {"auto", "bin", "hex"}, problem);
+  const std::vector<const image::FormatEntry*> formats = ListedFormats(false);
+  std::vector<std::string> choices = NamesOf(formats);
+  choices.insert(choices.begin(), "auto");
+  const std::optional<int> index = ParseChoice(arguments, option, choices, problem);
   if (!index) return std::nullopt;
-  return kChoices[*index];
+  if (*index == 0) return image::FormatChoice::kByExtension;
+  return image::ChoiceOf(formats[static_cast<std::size_t>(*index) - 1]->format);
+}
+
+std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem) {
+  const std::vector<const image::FormatEntry*> formats = ListedFormats(true);
+  const std::optional<int> index = ParseChoice(arguments, "to", NamesOf(formats), problem);
+  if (!index) return std::nullopt;
+  return formats[static_cast<std::size_t>(*index)]->format;
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -21,7 +21,7 @@ struct Outputs {
 // takes besides --encoding, and what it does with them.
 struct Command {
   const char* name;
-  const char* usage;
+  std::string usage;
   std::set<std::string> options;
   int (*run)(const Command& self, const Arguments& arguments, Outputs& outputs);
 };
@@ -29,7 +29,14 @@ struct Command {
 // Reports a mistake in the command line with the command's usage; returns kExitFailure.
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
 
-// A file block's format choice: auto (by extension), bin or hex.
+// The names of the formats in the format table, "bin|hex|...", of those only that can be
+// written when `written`.
+std::string FormatNames(bool written);
+
+// A file block's format choice: auto (by extension) or a format's name.
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
+
+// The format to write, by its name after --to; one the format table can write.
+std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem);
 
 }  // namespace duomira::cli

@@ -10,12 +10,12 @@
 namespace duomira::image {
 
 // The file form an image was read from.
-enum class FileFormat { kBin, kHex };
+enum class FileFormat { kBin, kHex, kSrec, kElf };
 
 // Which addresses an image defines, which decides how it meets another in a comparison.
 enum class ImageKind {
   kBin,      // a raw binary: every address from its base to its last byte
-  kRecords,  // only the addresses its records give, such as Intel HEX
+  kRecords,  // only the addresses its records or sections give: Intel HEX, S-record, ELF
 };
 
 inline ImageKind KindOf(FileFormat format) { return format == FileFormat::kBin ? ImageKind::kBin : ImageKind::kRecords; }

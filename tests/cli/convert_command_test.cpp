@@ -61,7 +61,7 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
       {{"convert", dir.File("missing.hex"), out, "--to", "bin"}, "文件1不存在！\n"},
       {{"convert", hex, out, "--to", "bin", "--fill", "100"}, "文件1填充值错误,填充值范围：00-FF\n"},
       {{"convert", hex, out, "--to", "bin", "--fill", ""}, "文件1填充值错误,填充值范围：00-FF\n"},
-      {{"convert", bad, out, "--to", "hex"}, "打开文件1出错!\n"},
+      {{"convert", bad, out, "--to", "hex"}, bad + ":1: checksum is FF, the record needs FE\n打开文件1出错!\n"},
       {{"convert", hex, out, "--to", "bin", "--base", "zz"}, "文件1起始地址错误,起始地址范围：0-FFFFFFFF\n"},
       // The bytes below a base above the lowest address would be lost.
       {{"convert", hex, out, "--to", "bin", "--base", "3"}, "文件1起始地址错误,起始地址00000003高于最低地址00000002\n"},
@@ -103,7 +103,7 @@ TEST_F(ConvertTest, BaseAddresses) {
   EXPECT_EQ(tooHigh.err, "文件1起始地址错误,从FFFFFFFF起放不下2字节的文件（最高地址FFFFFFFF）\n");
 }
 
-const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex";
+const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex|srec";
 
 TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
   const struct {
@@ -115,8 +115,9 @@ TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
       {{"convert", "in.hex", "out.bin"}, kConvertUsage},
       {{"convert", "in.hex", "--to", "bin"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "extra", "--to", "bin"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "srec"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "elf"}, kConvertUsage},
+      // ELF is only read.
+      {{"convert", "in.hex", "out.bin", "--to", "elf"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "coff"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to"}, kConvertUsage},

@@ -37,7 +37,7 @@ class HexTextResultTest : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(HexTextResultTest, AcceptsOrFails) {
   FirmwareImage image(FileFormat::kBin);
-  EXPECT_EQ(ReadHexText(GetParam().text, image, 0xFF), GetParam().accepted);
+  EXPECT_EQ(static_cast<bool>(ReadHexText(GetParam().text, image, 0xFF)), GetParam().accepted);
   EXPECT_EQ(image.format(), FileFormat::kHex);
 }
 
@@ -270,7 +270,7 @@ TEST(HexReaderTest, LinesAtTheEdgeOfWellFormedReadByTheLineRules) {
   };
   for (const auto& c : cases) {
     FirmwareImage image;
-    EXPECT_EQ(ReadHexText(c.text, image, 0), c.accepted) << c.name;
+    EXPECT_EQ(static_cast<bool>(ReadHexText(c.text, image, 0)), c.accepted) << c.name;
     EXPECT_EQ(Defined(image), c.defined) << c.name;
   }
 }

@@ -18,8 +18,12 @@ namespace {
 
 class RecordingSink : public platform::MessageSink {
  public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::string& text, const std::string& detail) override {
+    messages.push_back(text);
+    details.push_back(detail);
+  }
   std::vector<std::string> messages;
+  std::vector<std::string> details;  // one per message, empty where it had none
 };
 
 // A valid HEX text whose bytes differ from those of its own text read as BIN.
@@ -30,6 +34,7 @@ class ImageLoaderTest : public ::testing::Test {
   bool Load(const std::string& file, const std::string& fill, int format, const std::string& label = "文件1",
             const std::string& base = "0") {
     sink.messages.clear();
+    sink.details.clear();
     loaded = LoadImageFile({label, file, FormatChoiceFromIndex(format), fill, base}, sink);
     return loaded.has_value();
   }
@@ -43,11 +48,11 @@ class ImageLoaderTest : public ::testing::Test {
 TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
   std::filesystem::create_directory(dir.File("dir.hex"));
   const std::pair<std::string, int> asHex[] = {
-      {"fw.hex", 0}, {"FW.HEX", 0}, {"fw.Hex", 0}, {"fw.bin", 2}, {"fw", 2},
+      {"fw.hex", 0}, {"FW.HEX", 0}, {"fw.Hex", 0}, {"fw.ihx", 0}, {"FW.IHEX", 0}, {"fw.bin", 2}, {"fw", 2},
   };
   const std::pair<std::string, int> asBin[] = {
-      {"fw.hex.bak", 0}, {"fw.ihx", 0}, {"fw", 0}, {"fw.", 0}, {"dir.hex/fw", 0},
-      {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 3},
+      {"fw.hex.bak", 0}, {"fw.ihx.txt", 0}, {"fw", 0}, {"fw.", 0}, {"dir.hex/fw", 0},
+      {"fw.hex", 1},     {"fw.hex", -1},    {"fw.hex", 5},
   };
   for (const auto& [name, format] : asHex) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
