@@ -287,13 +287,21 @@ class TfmMainTest : public QObject {
     service_.answers = {std::nullopt};
     Click(*window, "Button4");
     const QStringList filters = service_.dialogs[0].nameFilters;
-    QCOMPARE(filters.size(), 3);
+    QCOMPARE(filters.size(), 5);
     QVERIFY(filters[0].startsWith(QStringLiteral("Hex Files(*.Hex) (")));
-    for (const char* name : {"fw.hex", "FW.HEX", "fw.Hex"}) std::ignore = dir_->Write(name, "");
+    QVERIFY(filters[2].startsWith(QStringLiteral("S-Record Files(*.s19;*.srec;*.mot) (")));
+    QVERIFY(filters[3].startsWith(QStringLiteral("ELF Files(*.elf;*.axf;*.out) (")));
+    for (const char* name : {"fw.hex", "FW.HEX", "fw.Hex", "fw.S19", "fw.s37", "fw.srec", "fw.MOT", "fw.elf", "fw.AXF", "fw.out"}) {
+      std::ignore = dir_->Write(name, "");
+    }
     std::ignore = dir_->Write("fw.bin", "");
-    const QString patterns = filters[0].section(QLatin1Char('('), 2).chopped(1);
-    const QDir folder(QString::fromStdString(dir_->path().string()), patterns);
-    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), (QStringList{"FW.HEX", "fw.Hex", "fw.hex", "v1.hex"}));
+    const auto matching = [this, &filters](int filter) {
+      const QString patterns = filters[filter].section(QLatin1Char('('), 2).chopped(1);
+      return QDir(QString::fromStdString(dir_->path().string()), patterns).entryList(QDir::Files, QDir::Name);
+    };
+    QCOMPARE(matching(0), (QStringList{"FW.HEX", "fw.Hex", "fw.hex", "v1.hex"}));
+    QCOMPARE(matching(2), (QStringList{"fw.MOT", "fw.S19", "fw.s37", "fw.srec"}));
+    QCOMPARE(matching(3), (QStringList{"fw.AXF", "fw.elf", "fw.out"}));
   }
 
   void theLinkOpensItsAddress() {
@@ -309,7 +317,7 @@ class TfmMainTest : public QObject {
     dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
     {
       const auto window = OpenWindow();
-      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 2);
+      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 4);
       QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), -1);
       QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("zz"));
       QCOMPARE(Edit(*window, "edFill2")->text(), QStringLiteral("00"));
@@ -318,7 +326,7 @@ class TfmMainTest : public QObject {
       QVERIFY(window->close());
     }
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
-             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
+             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=4\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
                             "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
     const auto reopened = OpenWindow();
     QCOMPARE(Edit(*reopened, "edFile1")->text(), QStringLiteral("固件.hex"));
