@@ -98,8 +98,8 @@ std::optional<std::string> CheckLength(const Record& record) {
     return "the record holds " + CountOf(record.decoded, "byte") + ", fewer than the 5 of count, address, type and checksum";
   }
   if (record.decoded < record.count() + 5u) {
-    return "the count says " + CountOf(record.count(), "data byte") + ", the line holds " +
-           std::to_string(record.decoded - 5);
+    return "the line holds " + CountOf(record.decoded, "byte") + ", the count of " + CountOf(record.count(), "data byte") +
+           " asks for " + std::to_string(record.count() + 5u);
   }
   return std::nullopt;
 }
