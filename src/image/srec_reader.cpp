@@ -1,6 +1,8 @@
 #include "image/srec_reader.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,17 +20,39 @@ constexpr std::size_t kFrameCharacters = 4;
 constexpr auto kHighHalf = HalfByteTable(kHexDigitValue, 4);
 constexpr auto kLowHalf = HalfByteTable(kHexDigitValue, 0);
 
+// The byte of every pair of characters as the pair lies in memory, bit 8 set unless both
+// are digits, so that the fast path decodes a byte with one lookup.
+constexpr std::uint16_t PairIndex(std::size_t first, std::size_t second) {
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(second << 8 | first);
+  return static_cast<std::uint16_t>(first << 8 | second);
+}
+
+constexpr auto kPairValue = [] {
+  std::array<std::uint16_t, 65536> table{};
+  for (std::size_t first = 0; first < 256; ++first) {
+    for (std::size_t second = 0; second < 256; ++second) table[PairIndex(first, second)] = kHighHalf[first] | kLowHalf[second];
+  }
+  return table;
+}();
+
+std::uint16_t PairValue(const unsigned char* text) {
+  std::uint16_t index;
+  std::memcpy(&index, text, 2);
+  return kPairValue[index];
+}
+
 struct Record {
   int type = 0;
-  std::array<std::uint8_t, 1 + kSrecMaxCount> bytes;  // the count, then the bytes it counts
+  std::array<std::uint8_t, 1 + kSrecMaxCount> bytes{};  // the count, then the bytes it counts
   std::uint8_t sum = 0;                               // of every byte, 0xFF for a sound record
 
   std::size_t count() const { return bytes[0]; }
   std::uint8_t checksum() const { return bytes[count()]; }
+  // The big-endian field of `length` (2 to 4) bytes after the count: four bytes read at
+  // once, those beyond the field shifted out.
   std::uint32_t Field(std::size_t length) const {
-    std::uint32_t value = 0;
-    for (std::size_t k = 1; k <= length; ++k) value = value << 8 | bytes[k];
-    return value;
+    const std::uint32_t four = std::uint32_t{bytes[1]} << 24 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 8 | bytes[4];
+    return four >> (8 * (4 - length));
   }
 };
 
@@ -46,7 +70,7 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   std::uint16_t seen = 0;
   auto sum = static_cast<std::uint8_t>(count);
   for (std::size_t k = 1; k <= count; ++k) {
-    const std::uint16_t byte = kHighHalf[text[2 * k]] | kLowHalf[text[2 * k + 1]];
+    const std::uint16_t byte = PairValue(text + 2 * k);
     seen |= byte;
     record.bytes[k] = static_cast<std::uint8_t>(byte);
     sum = static_cast<std::uint8_t>(sum + byte);
@@ -89,15 +113,16 @@ std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
 
 std::string HexByte(std::uint8_t value) { return std::string(kUpperHexPairs[value].data(), 2); }
 
+std::string TypeName(const Record& record) { return "S" + std::to_string(record.type); }
+
 // Why a decoded record cannot stand, if it cannot: an unknown type, a count too small for
 // the type's address, a bad checksum, or a count or end record with more than its field.
 std::optional<std::string> CheckRecord(const Record& record) {
-  const std::string name = "S" + std::to_string(record.type);
   const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
-  if (addressBytes == 0) return "record type " + name + " does not exist";
+  if (addressBytes == 0) return "record type " + TypeName(record) + " does not exist";
   if (record.count() < addressBytes + 1) {
-    return "the count of an " + name + " record must be at least " + std::to_string(addressBytes + 1) + ", it is " +
-           std::to_string(record.count());
+    return "the count of an " + TypeName(record) + " record must be at least " + std::to_string(addressBytes + 1) +
+           ", it is " + std::to_string(record.count());
   }
   if (record.sum != 0xFF) {
     const auto needed = static_cast<std::uint8_t>(~(record.sum - record.checksum()));
@@ -105,7 +130,7 @@ std::optional<std::string> CheckRecord(const Record& record) {
   }
   const bool dataRecord = record.type >= 1 && record.type <= 3;
   if (record.type != 0 && !dataRecord && record.count() != addressBytes + 1) {
-    return "an " + name + " record holds its " + std::to_string(addressBytes) + "-byte field and nothing more";
+    return "an " + TypeName(record) + " record holds its " + std::to_string(addressBytes) + "-byte field and nothing more";
   }
   return std::nullopt;
 }
