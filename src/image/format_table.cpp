@@ -1,6 +1,6 @@
 #include "image/format_table.h"
 
-#include <array>
+#include <iterator>
 
 #include "image/bin_writer.h"
 #include "image/elf_reader.h"
@@ -42,12 +42,15 @@ constexpr FormatEntry kFormats[] = {
 
 std::span<const FormatEntry> Formats() { return kFormats; }
 
-const FormatEntry& FormatOf(FileFormat format) {
-  for (const FormatEntry& entry : kFormats) {
-    if (entry.format == format) return entry;
+// FormatOf finds a format at its value's place.
+static_assert([] {
+  for (std::size_t k = 0; k < std::size(kFormats); ++k) {
+    if (static_cast<std::size_t>(kFormats[k].format) != k) return false;
   }
-  return kFormats[0];
-}
+  return true;
+}(), "the table holds the formats in the order of FileFormat's values");
+
+const FormatEntry& FormatOf(FileFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
 
 const FormatEntry* FormatByExtension(std::string_view fileName) {
   const std::string_view extension = platform::ExtractFileExt(fileName);
