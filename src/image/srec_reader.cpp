@@ -27,7 +27,9 @@ constexpr std::uint16_t PairIndex(std::size_t first, std::size_t second) {
   return static_cast<std::uint16_t>(first << 8 | second);
 }
 
-constexpr auto kPairValue = [] {
+// Made when the program starts (a quarter of a millisecond): too large for compilers to
+// evaluate within their limits.
+const auto kPairValue = [] {
   std::array<std::uint16_t, 65536> table{};
   for (std::size_t first = 0; first < 256; ++first) {
     for (std::size_t second = 0; second < 256; ++second) table[PairIndex(first, second)] = kHighHalf[first] | kLowHalf[second];
