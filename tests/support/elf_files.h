@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace duomira::test {
@@ -54,11 +56,11 @@ class ElfFile {
     const std::uint64_t programAt = file.size();
     for (const Segment& s : segments_) {
       if (is64_) {
-        Put(file, 4, s.type), Put(file, 4, 7), Put(file, 8, s.offset), Put(file, 8, s.virtualAddress);
-        Put(file, 8, s.physicalAddress), Put(file, 8, s.fileSize), Put(file, 8, s.memorySize), Put(file, 8, 1);
+        Put(file, {{4, s.type}, {4, 7}, {8, s.offset}, {8, s.virtualAddress}, {8, s.physicalAddress}, {8, s.fileSize},
+                   {8, s.memorySize}, {8, 1}});
       } else {
-        Put(file, 4, s.type), Put(file, 4, s.offset), Put(file, 4, s.virtualAddress), Put(file, 4, s.physicalAddress);
-        Put(file, 4, s.fileSize), Put(file, 4, s.memorySize), Put(file, 4, 7), Put(file, 4, 1);
+        Put(file, {{4, s.type}, {4, s.offset}, {4, s.virtualAddress}, {4, s.physicalAddress}, {4, s.fileSize},
+                   {4, s.memorySize}, {4, 7}, {4, 1}});
       }
     }
     const std::uint64_t sectionAt = file.size();
@@ -71,11 +73,11 @@ class ElfFile {
 
     std::vector<std::uint8_t> header = {0x7F, 'E', 'L', 'F', static_cast<std::uint8_t>(is64_ ? 2 : 1),
                                         static_cast<std::uint8_t>(bigEndian_ ? 2 : 1), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put(header, 2, 2), Put(header, 2, 40), Put(header, 4, 1);  // executable, ARM, version 1
     const int word = is64_ ? 8 : 4;
-    Put(header, word, 0), Put(header, word, segments_.empty() ? 0 : programAt), Put(header, word, withSections_ ? sectionAt : 0);
-    Put(header, 4, 0), Put(header, 2, HeaderSize()), Put(header, 2, is64_ ? 56 : 32), Put(header, 2, segments_.size());
-    Put(header, 2, is64_ ? 64 : 40), Put(header, 2, sectionCount), Put(header, 2, withSections_ ? sectionCount - 1 : 0);
+    // An ARM executable, version 1, entry 0, then the tables, flags and sizes.
+    Put(header, {{2, 2}, {2, 40}, {4, 1}, {word, 0}, {word, segments_.empty() ? 0 : programAt}, {word, withSections_ ? sectionAt : 0},
+                 {4, 0}, {2, HeaderSize()}, {2, is64_ ? 56u : 32u}, {2, segments_.size()}, {2, is64_ ? 64u : 40u},
+                 {2, sectionCount}, {2, withSections_ ? sectionCount - 1 : 0}});
     std::copy(header.begin(), header.end(), file.begin());
     return std::string(file.begin(), file.end());
   }
@@ -83,17 +85,20 @@ class ElfFile {
  private:
   std::size_t HeaderSize() const { return is64_ ? 64 : 52; }
 
-  void Put(std::vector<std::uint8_t>& out, int width, std::uint64_t value) const {
-    for (int k = 0; k < width; ++k) {
-      const int shift = 8 * (bigEndian_ ? width - 1 - k : k);
-      out.push_back(static_cast<std::uint8_t>(value >> shift));
+  // Appends fields, each of its width in bytes, in the file's byte order.
+  void Put(std::vector<std::uint8_t>& out, std::initializer_list<std::pair<int, std::uint64_t>> fields) const {
+    for (const auto& [width, value] : fields) {
+      for (int k = 0; k < width; ++k) {
+        const int shift = 8 * (bigEndian_ ? width - 1 - k : k);
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+      }
     }
   }
 
   void PutSection(std::vector<std::uint8_t>& out, std::uint32_t name, const Section& s) const {
     const int word = is64_ ? 8 : 4;
-    Put(out, 4, name), Put(out, 4, s.type), Put(out, word, s.flags), Put(out, word, s.address);
-    Put(out, word, s.offset), Put(out, word, s.size), Put(out, 4, 0), Put(out, 4, 0), Put(out, word, 1), Put(out, word, 0);
+    Put(out, {{4, name}, {4, s.type}, {word, s.flags}, {word, s.address}, {word, s.offset}, {word, s.size}, {4, 0}, {4, 0},
+              {word, 1}, {word, 0}});
   }
 
   bool is64_;
