@@ -116,6 +116,25 @@ for mib in 4 16; do
     "cat|limit|reads the input|cat w1-$mib.bin"
 done
 
+for mib in 4 16; do
+  job "W6 $mib MiB SREC->BIN" \
+    "duomira-cli|us||$cli convert w1-$mib.srec out.bin --to bin" \
+    "duomira-cli, HEX input|other|the same image as HEX|$cli convert w1-$mib.hex out.bin --to bin" \
+    "objcopy|peer||objcopy -I srec -O binary --gap-fill 0 w1-$mib.srec out.bin" \
+    "srec_cat|peer||srec_cat w1-$mib.srec -motorola -o out.bin -binary" \
+    "cat|limit|reads the input|cat w1-$mib.srec"
+done
+job "W6 16 MiB BIN->SREC" \
+  "duomira-cli|us||$cli convert w1-16.bin out.srec --to srec" \
+  "objcopy|peer|S3 records|objcopy -I binary -O srec --srec-len 16 w1-16.bin out.srec" \
+  "srec_cat|peer|LF line ends|srec_cat w1-16.bin -binary -o out.srec -motorola -obs=16" \
+  "cat|limit|reads the input|cat w1-16.bin"
+job "W6 S3 SREC->HEX" \
+  "duomira-cli|us||$cli convert w2.s37 out.hex --to hex" \
+  "objcopy|peer||objcopy -I srec -O ihex w2.s37 out.hex" \
+  "srec_cat|peer|LF line ends|srec_cat w2.s37 -motorola -o out.hex -intel -obs=16" \
+  "cat|limit|reads the input|cat w2.s37"
+
 job "W2 HEX->BIN from 0" \
   "duomira-cli|us|129 MiB file|$cli convert w2.hex out.bin --to bin" \
   "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.bin --to bin" \

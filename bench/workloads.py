@@ -7,6 +7,8 @@ W3  two equal 128 MiB BIN files
 W4  two BIN files differing at every 16th byte (4 and 16 MiB)
 W5  two 4 MiB HEX files differing in 1 % of the bytes, one with 32-byte records and one
     with 16-byte records, and the first one again with its records shuffled
+W6  the images of W1 as Motorola S-records (S2, 16-byte records) and the image of W2 as
+    S3 records of 32 bytes, as linkers' objcopy steps write them
 """
 
 import random
@@ -40,6 +42,29 @@ def record(kind, offset, data):
     return ":" + (body + bytes([-sum(body) & 0xFF])).hex().upper()
 
 
+def srec_lines(chunks, record_size, kind):
+    """S-record lines of type S1, S2 or S3 for (address, bytes) chunks, a header first and
+    the count and end records last."""
+    width = kind + 1
+    count = 0
+    yield srec(0, 0, 2, b"bench")
+    for address, data in chunks:
+        for start in range(0, len(data), record_size):
+            yield srec(kind, address + start, width, data[start:start + record_size])
+            count += 1
+    yield srec(5, count & 0xFFFF, 2, b"") if count <= 0xFFFF else srec(6, count, 3, b"")
+    yield srec(10 - kind, 0, width, b"")
+
+
+def srec(kind, field, width, data):
+    body = bytes([width + len(data) + 1]) + field.to_bytes(width, "big") + data
+    return f"S{kind}" + (body + bytes([~sum(body) & 0xFF])).hex().upper()
+
+
+def write_lines(path, lines):
+    Path(path).write_text("\r\n".join(lines) + "\r\n", newline="")
+
+
 def write_hex(path, lines):
     Path(path).write_text("\r\n".join(list(lines) + [":00000001FF"]) + "\r\n", newline="")
 
@@ -50,11 +75,13 @@ def main(folder):
         data = image_bytes(1, mib * MIB)
         (out / f"w1-{mib}.bin").write_bytes(data)
         write_hex(out / f"w1-{mib}.hex", hex_lines([(0, data)], 16))
+        write_lines(out / f"w1-{mib}.srec", srec_lines([(0, data)], 16, 2))
 
     stm32 = image_bytes(2, MIB)
     gaps = [(0x08000000 + start, stm32[start:end])
             for start, end in ((0, 0x30000), (0x30400, 0x80000), (0x80100, 0xC0000), (0xC2000, MIB))]
     write_hex(out / "w2.hex", hex_lines(gaps, 16))
+    write_lines(out / "w2.s37", srec_lines(gaps, 32, 3))
 
     equal = image_bytes(3, 128 * MIB)
     (out / "w3-a.bin").write_bytes(equal)

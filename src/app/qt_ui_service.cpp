@@ -8,14 +8,18 @@
 namespace duomira::app {
 namespace {
 
-void ShowError(QWidget* parent, const QString& caption, const QString& text) {
+void ShowError(QWidget* parent, const QString& caption, const QString& text, const QString& detail = QString()) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+  // Shown at once under the message, not behind a button: it is what the user needs to fix the file.
+  box.setInformativeText(detail);
   box.exec();
 }
 
 }  // namespace
 
-void QtUiService::ShowMessage(QWidget* parent, const QString& text) { ShowError(parent, QStringLiteral("提示"), text); }
+void QtUiService::ShowMessage(QWidget* parent, const QString& text, const QString& detail) {
+  ShowError(parent, QStringLiteral("提示"), text, detail);
+}
 
 void QtUiService::ShowException(QWidget* parent, const QString& message) {
   ShowError(parent, QStringLiteral("Duomira"), message + QLatin1Char('.'));

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <cassert>
 
 #include "app/caption_text.h"
 #include "app/clickable_label.h"
@@ -15,6 +16,7 @@
 #include "compare/csv_report.h"
 #include "compare/json_report.h"
 #include "compare/summary_report.h"
+#include "image/format_table.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
 #include "package/interface_texts.h"
@@ -43,12 +45,29 @@ constexpr int kSummaryLineHeight = 22;
 class MessageBoxSink : public platform::MessageSink {
  public:
   MessageBoxSink(UiService& service, QWidget* parent) : service_(service), parent_(parent) {}
-  void ShowMessage(const std::string& text) override { service_.ShowMessage(parent_, QString::fromStdString(text)); }
+  void ShowMessage(const std::string& text, const std::string& detail) override {
+    service_.ShowMessage(parent_, QString::fromStdString(text), QString::fromStdString(detail));
+  }
 
  private:
   UiService& service_;
   QWidget* parent_;
 };
+
+// A description and the patterns of a format's extensions, as CaseBlindNameFilters takes them.
+QString FilterOf(const char* description, image::FileFormat format) {
+  return QString::fromUtf8(description) + QLatin1Char('|') + QString::fromStdString(image::ExtensionPatterns(format)) +
+         QLatin1Char('|');
+}
+
+// The window's format items: by extension, then every format of the table.
+QStringList FormatItems() {
+  QStringList items{QStringLiteral("默认")};
+  for (const image::FormatEntry& entry : image::Formats()) {
+    items << QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size()));
+  }
+  return items;
+}
 
 QFont BlockHeadingFont(const QFont& base) {
   QFont font = base;
@@ -88,10 +107,15 @@ TfmMain::TfmMain(UiService& service, std::string settingsPath, std::string execu
       settingsPath_(std::move(settingsPath)),
       executablePath_(std::move(executablePath)) {
   setObjectName(QStringLiteral("fmMain"));
-  const QStringList openFilters = CaseBlindNameFilters(QStringLiteral("Hex Files(*.Hex)|*.HEX|Bin Files(*.Bin)|*.BIN|All Files(*.*)|*.*"));
+  const QString allFiles = QStringLiteral("All Files(*.*)|*.*");
+  const QString srecFiles = FilterOf("S-Record Files(*.s19;*.srec;*.mot)", image::FileFormat::kSrec);
+  const QStringList openFilters =
+      CaseBlindNameFilters(FilterOf("Hex Files(*.Hex)", image::FileFormat::kHex) + FilterOf("Bin Files(*.Bin)", image::FileFormat::kBin) +
+                           srecFiles + FilterOf("ELF Files(*.elf;*.axf;*.out)", image::FileFormat::kElf) + allFiles);
   OpenDialog1.nameFilters = OpenDialog2.nameFilters = openFilters;
   SaveDialog1 = {true, CaseBlindNameFilters(QStringLiteral("Bin Files(*.BIN)|*.BIN|All Files(*.*)|*.*")), QStringLiteral("BIN"), {}};
   SaveDialog2 = {true, CaseBlindNameFilters(QStringLiteral("Hex Files(*.HEX)|*.HEX|All Files(*.*)|*.*")), QStringLiteral("HEX"), {}};
+  srecSaveDialog_ = {true, CaseBlindNameFilters(srecFiles + allFiles), QStringLiteral("SREC"), {}};
   paneSaveDialog_ = {true, CaseBlindNameFilters(QStringLiteral("Text Files(*.txt)|*.TXT|All Files(*.*)|*.*")), QStringLiteral("txt"), {}};
   csvDialog_ = {true, CaseBlindNameFilters(QStringLiteral("CSV Files(*.csv)|*.CSV|All Files(*.*)|*.*")), QStringLiteral("csv"), {}};
   jsonDialog_ = {true, CaseBlindNameFilters(QStringLiteral("JSON Files(*.json)|*.JSON|All Files(*.*)|*.*")), QStringLiteral("json"), {}};
@@ -111,11 +135,12 @@ void TfmMain::BuildControls() {
   Panel1 = new Panel(this, "Panel1", kBtnFace, Panel::Bevel::kNone);
   block1_ = BuildFileBlock({image::kFile1Label, kSkyBlue, 0, "Panel4", "Panel5", "Label6", "Label4", "edFile1", "Button4",
                             "rgFormat1", "Label5", "edFill1", "baseLabel1", "edBase1", "fromLowest1", "Button5",
-                            "Button6", &TfmMain::Button4Click, &TfmMain::Button5Click, &TfmMain::Button6Click});
+                            "Button6", "saveSrec1", &TfmMain::Button4Click, &TfmMain::Button5Click, &TfmMain::Button6Click,
+                            &TfmMain::SaveSrec1Click});
   block2_ = BuildFileBlock({image::kFile2Label, kMoneyGreen, kBlockHeight, "Panel2", "Panel3", "Label1", "Label2", "edFile2",
                             "Button1", "rgFormat2", "Label3", "edFill2", "baseLabel2", "edBase2", "fromLowest2",
-                            "Button2", "Button3", &TfmMain::Button1Click, &TfmMain::Button2Click,
-                            &TfmMain::Button3Click});
+                            "Button2", "Button3", "saveSrec2", &TfmMain::Button1Click, &TfmMain::Button2Click,
+                            &TfmMain::Button3Click, &TfmMain::SaveSrec2Click});
 
   rgCompare = Place(new RadioGroup(Panel1, "rgCompare", QStringLiteral("当HEX文件和BIN文件对比时"),
                                    {QStringLiteral("只对比HEX用到的空间"), QStringLiteral("对比整个空间"),
@@ -165,8 +190,10 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
   PlaceLabel(block, layout.nameLabel, QStringLiteral("文件名："), 8, 56);
   auto* file = Place(new QLineEdit(block), layout.file, 64, 48, 361, 23);
   auto* open = Place(new QPushButton(block), layout.open, 432, 48, 57, 25);
-  auto* format = Place(new RadioGroup(block, layout.format, QStringLiteral("文件格式"),
-                                      {QStringLiteral("默认"), QStringLiteral("BIN"), QStringLiteral("HEX")}, 3),
+  // One row: the items are short enough to share the group's width.
+  const QStringList formatItems = FormatItems();
+  auto* format = Place(new RadioGroup(block, layout.format, QStringLiteral("文件格式"), formatItems,
+                                      static_cast<int>(formatItems.size())),
                        layout.format, 64, 80, 361, 41);
   format->SetItemIndex(0);
   PlaceLabel(block, layout.fillLabel, QStringLiteral("填充值："), 8, 144);
@@ -178,16 +205,18 @@ TfmMain::FileBlock TfmMain::BuildFileBlock(const FileBlockLayout& layout) {
   fromLowest->setToolTip(QStringLiteral("另存为BIN时从镜像的最低地址开始"));
   auto* saveBin = Place(new QPushButton(block), layout.saveBin, 64, 168, 113, 25);
   auto* saveHex = Place(new QPushButton(block), layout.saveHex, 208, 168, 113, 25);
+  auto* saveSrec = Place(new QPushButton(block), layout.saveSrec, 352, 168, 113, 25);
   connect(open, &QPushButton::clicked, this, layout.openClick);
   connect(saveBin, &QPushButton::clicked, this, layout.saveBinClick);
   connect(saveHex, &QPushButton::clicked, this, layout.saveHexClick);
+  connect(saveSrec, &QPushButton::clicked, this, layout.saveSrecClick);
 
   // A file dropped anywhere on the block names its file.
   auto* drops = new FileDropFilter(file, this);
   for (QWidget* target : {static_cast<QWidget*>(block), static_cast<QWidget*>(file), static_cast<QWidget*>(fill)}) {
     drops->Watch(target);
   }
-  return {layout.label, file, fill, base, fromLowest, format, open, saveBin, saveHex};
+  return {layout.label, file, fill, base, fromLowest, format, open, saveBin, saveHex, saveSrec};
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
@@ -225,6 +254,8 @@ void TfmMain::ApplyInterfaceTexts(std::int32_t entryIndex) {
   block2_.saveBin->setText(text(package::kSaveAsBinKey));
   block1_.saveHex->setText(text(package::kSaveAsHexKey));
   block2_.saveHex->setText(text(package::kSaveAsHexKey));
+  block1_.saveSrec->setText(text(package::kSaveAsSrecKey));
+  block2_.saveSrec->setText(text(package::kSaveAsSrecKey));
   RzBitBtn1->setText(text(package::kCompareKey));
   RzBitBtn2->setText(text(package::kHelpKey));
   rgCompare->setTitle(text(package::kCompareCaptionKey));
@@ -302,11 +333,22 @@ void TfmMain::SaveImage(const FileBlock& block, image::FileFormat format) {
     if (!base) return;
     binBase = *base;
   }
-  FileDialogState& dialog = format == image::FileFormat::kBin ? SaveDialog1 : SaveDialog2;
+  FileDialogState& dialog = SaveDialogFor(format);
   const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
   if (!chosen) return;
   dialog.lastFileName = *chosen;
   operations::SaveImage(*image, chosen->toStdString(), format, binBase);
+}
+
+FileDialogState& TfmMain::SaveDialogFor(image::FileFormat format) {
+  switch (format) {
+    case image::FileFormat::kBin: return SaveDialog1;
+    case image::FileFormat::kHex: return SaveDialog2;
+    case image::FileFormat::kSrec: return srecSaveDialog_;
+    case image::FileFormat::kElf: break;  // only read
+  }
+  assert(false && "the window writes no ELF");
+  return SaveDialog2;
 }
 
 void TfmMain::CompareImages() {
@@ -362,6 +404,8 @@ void TfmMain::Button5Click() { Guarded([this] { SaveImage(block1_, image::FileFo
 void TfmMain::Button2Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kBin); }); }
 void TfmMain::Button6Click() { Guarded([this] { SaveImage(block1_, image::FileFormat::kHex); }); }
 void TfmMain::Button3Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kHex); }); }
+void TfmMain::SaveSrec1Click() { Guarded([this] { SaveImage(block1_, image::FileFormat::kSrec); }); }
+void TfmMain::SaveSrec2Click() { Guarded([this] { SaveImage(block2_, image::FileFormat::kSrec); }); }
 void TfmMain::RzBitBtn1Click() { Guarded([this] { CompareImages(); }); }
 void TfmMain::RzBitBtn2Click() { Guarded([this] { ShowHelp(); }); }
 void TfmMain::Label7Click() { Guarded([this] { service_.OpenUrl(FLinkURL); }); }

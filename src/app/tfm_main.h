@@ -45,6 +45,8 @@ class TfmMain : public QWidget {
   void Button2Click();
   void Button6Click();
   void Button3Click();
+  void SaveSrec1Click();
+  void SaveSrec2Click();
   void RzBitBtn1Click();
   void RzBitBtn2Click();
   void Label7Click();
@@ -65,6 +67,7 @@ class TfmMain : public QWidget {
     QPushButton* open;
     QPushButton* saveBin;
     QPushButton* saveHex;
+    QPushButton* saveSrec;
   };
 
   // The object names of one file block's controls, and its handlers.
@@ -86,9 +89,11 @@ class TfmMain : public QWidget {
     const char* fromLowest;
     const char* saveBin;
     const char* saveHex;
+    const char* saveSrec;
     void (TfmMain::*openClick)();
     void (TfmMain::*saveBinClick)();
     void (TfmMain::*saveHexClick)();
+    void (TfmMain::*saveSrecClick)();
   };
 
   void BuildControls();
@@ -102,6 +107,8 @@ class TfmMain : public QWidget {
   std::optional<image::FirmwareImage> Load(const FileBlock& block);
   void PickFile(FileDialogState& dialog, QLineEdit* target);
   void SaveImage(const FileBlock& block, image::FileFormat format);
+  // The save dialog of a format the window writes: BIN, HEX or S-record.
+  FileDialogState& SaveDialogFor(image::FileFormat format);
   void CompareImages();
   void ShowHelp();
   void SavePaneAs();
@@ -119,6 +126,7 @@ class TfmMain : public QWidget {
   FileDialogState OpenDialog2;
   FileDialogState SaveDialog1;
   FileDialogState SaveDialog2;
+  FileDialogState srecSaveDialog_;
   FileDialogState paneSaveDialog_;
   FileDialogState csvDialog_;
   FileDialogState jsonDialog_;

@@ -4,6 +4,7 @@
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "image/format_table.h"
 #include "platform/error_message.h"
 #include "platform/gbk.h"
 #include "version.h"
@@ -58,11 +59,46 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
   return kExitFailure;
 }
 
+namespace {
+
+// The table's formats, of those only the ones that can be written when `written`.
+std::vector<const image::FormatEntry*> ListedFormats(bool written) {
+  std::vector<const image::FormatEntry*> listed;
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (!written || entry.write != nullptr) listed.push_back(&entry);
+  }
+  return listed;
+}
+
+std::vector<std::string> NamesOf(const std::vector<const image::FormatEntry*>& formats) {
+  std::vector<std::string> names;
+  for (const image::FormatEntry* entry : formats) names.emplace_back(entry->name);
+  return names;
+}
+
+}  // namespace
+
+std::string FormatNames(bool written) {
+  std::string names;
+  for (const std::string& name : NamesOf(ListedFormats(written))) names += (names.empty() ? "" : "|") + name;
+  return names;
+}
+
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
-  const std::optional<int> index =
-      ParseChoice(arguments, option, std::vector<std::string>(image::kFormatChoiceNames.begin(), image::kFormatChoiceNames.end()), problem);
+  const std::vector<const image::FormatEntry*> formats = ListedFormats(false);
+  std::vector<std::string> choices = NamesOf(formats);
+  choices.insert(choices.begin(), "auto");
+  const std::optional<int> index = ParseChoice(arguments, option, choices, problem);
   if (!index) return std::nullopt;
-  return static_cast<image::FormatChoice>(*index);
+  if (*index == 0) return image::FormatChoice::kByExtension;
+  return image::ChoiceOf(formats[static_cast<std::size_t>(*index) - 1]->format);
+}
+
+std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem) {
+  const std::vector<const image::FormatEntry*> formats = ListedFormats(true);
+  const std::optional<int> index = ParseChoice(arguments, "to", NamesOf(formats), problem);
+  if (!index) return std::nullopt;
+  return formats[static_cast<std::size_t>(*index)]->format;
 }
 
 std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,

@@ -23,7 +23,7 @@ struct Outputs {
 // value) it takes besides --encoding, its flags (without), and what it does with them.
 struct Command {
   const char* name;
-  const char* usage;
+  std::string usage;
   std::set<std::string> options;
   std::set<std::string> flags;
   int (*run)(const Command& self, const Arguments& arguments, Outputs& outputs);
@@ -32,8 +32,15 @@ struct Command {
 // Reports a mistake in the command line with the command's usage; returns kExitFailure.
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
 
-// A file block's format choice: auto (by extension), bin or hex.
+// The names of the formats in the format table, "bin|hex|...", of those only that can be
+// written when `written`.
+std::string FormatNames(bool written);
+
+// A file block's format choice: auto (by extension) or a format's name.
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
+
+// The format to write, by its name after --to; one the format table can write.
+std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem);
 
 // The file block of a command's input: its label, the file, and the format, fill and base
 // options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...).

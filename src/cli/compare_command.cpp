@@ -54,9 +54,9 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
 
 const Command kCompareCommand{
     "compare",
-    "duomira-cli compare FILE1 FILE2 [--format1 auto|bin|hex] [--format2 auto|bin|hex] [--fill1 TEXT] [--fill2 TEXT] "
-    "[--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] [--report lines|ranges|summary|json|csv] "
-    "[--max-lines N] [--with-lines] [--encoding utf-8|gbk]",
+    "duomira-cli compare FILE1 FILE2 [--format1 auto|" + FormatNames(false) + "] [--format2 auto|" + FormatNames(false) +
+        "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] "
+        "[--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--encoding utf-8|gbk]",
     {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"},
     {"with-lines"},
     RunCompare,

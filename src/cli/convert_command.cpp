@@ -12,9 +12,8 @@ constexpr const char* kLowest = "lowest";
 int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs) {
   std::string problem;
   if (arguments.positionals.size() != 2) return UsageError(outputs.err, "convert needs INPUT and OUTPUT", self.usage);
-  if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to bin|hex", self.usage);
-  constexpr image::FileFormat kTargets[] = {image::FileFormat::kBin, image::FileFormat::kHex};
-  const auto target = ParseChoice(arguments, "to", {"bin", "hex"}, problem);
+  if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to " + FormatNames(true), self.usage);
+  const auto target = ParseTarget(arguments, problem);
   auto block = ParseFileBlock(arguments, image::kFile1Label, arguments.positionals[0], "", problem);
   if (!target || !block) return UsageError(outputs.err, problem, self.usage);
 
@@ -26,12 +25,12 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
   std::uint32_t binBase = 0;
-  if (kTargets[*target] == image::FileFormat::kBin) {
+  if (*target == image::FileFormat::kBin) {
     const std::optional<std::uint32_t> base = operations::ChooseBinBase(*image, block->label, start, sink);
     if (!base) return kExitFailure;
     binBase = *base;
   }
-  operations::SaveImage(*image, arguments.positionals[1], kTargets[*target], binBase);
+  operations::SaveImage(*image, arguments.positionals[1], *target, binBase);
   return kExitSuccess;
 }
 
@@ -39,8 +38,8 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
 
 const Command kConvertCommand{
     "convert",
-    "duomira-cli convert INPUT OUTPUT --to bin|hex [--format auto|bin|hex] [--fill TEXT] [--base ADDR|lowest] "
-    "[--encoding utf-8|gbk]",
+    "duomira-cli convert INPUT OUTPUT --to " + FormatNames(true) + " [--format auto|" + FormatNames(false) +
+        "] [--fill TEXT] [--base ADDR|lowest] [--encoding utf-8|gbk]",
     {"to", "format", "fill", "base"},
     {},
     RunConvert,

@@ -31,8 +31,8 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
 
 const Command kInfoCommand{
     "info",
-    "duomira-cli info FILE [--format auto|bin|hex] [--fill TEXT] [--base ADDR] [--report summary|json] "
-    "[--encoding utf-8|gbk]",
+    "duomira-cli info FILE [--format auto|" + FormatNames(false) +
+        "] [--fill TEXT] [--base ADDR] [--report summary|json] [--encoding utf-8|gbk]",
     {"format", "fill", "base", "report"},
     {},
     RunInfo,

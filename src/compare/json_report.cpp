@@ -6,6 +6,7 @@
 #include "compare/image_text.h"
 #include "compare/json_text.h"
 #include "image/hex_digits.h"
+#include "image/format_table.h"
 #include "image/hex_number.h"
 #include "image/image_checksums.h"
 
@@ -42,8 +43,8 @@ class JsonObject {
 void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image) {
   const auto range = image.range();
   object.Field("name", JsonString(block.fileName))
-      .Field("formatChoice", JsonString(image::kFormatChoiceNames[static_cast<std::size_t>(block.format)]))
-      .Field("format", JsonString(image::FormatId(image.format())))
+      .Field("formatChoice", JsonString(image::FormatChoiceName(block.format)))
+      .Field("format", JsonString(image::FormatOf(image.format()).name))
       .Field("fill", JsonString(std::string(image::kUpperHexPairs[image.fill()].data(), 2)))
       .Field("base", image.kind() == image::ImageKind::kBin ? JsonAddress(image.base()) : "null")
       .Field("definedBytes", std::to_string(image.DefinedByteCount()))

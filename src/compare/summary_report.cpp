@@ -3,6 +3,7 @@
 #include <string>
 
 #include "image/block_messages.h"
+#include "image/format_table.h"
 #include "image/hex_number.h"
 #include "image/image_checksums.h"
 #include "compare/image_text.h"
@@ -25,7 +26,7 @@ void WriteImageFacts(std::string_view prefix, std::string_view fileName, const i
   const std::string name(prefix);
   const std::string spaced = prefix.empty() ? "" : name + " ";
   Fact(out, prefix.empty() ? "文件" : name, fileName);
-  Fact(out, name + "格式", image::FormatName(image.format()));
+  Fact(out, name + "格式", image::FormatOf(image.format()).caption);
   Fact(out, name + "字节数", std::to_string(image.DefinedByteCount()));
   Fact(out, name + "段数", std::to_string(image.runs().size()));
   Fact(out, name + "地址范围", RangeText(image.range()));

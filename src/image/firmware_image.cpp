@@ -4,10 +4,6 @@
 
 namespace duomira::image {
 
-std::string_view FormatName(FileFormat format) { return format == FileFormat::kBin ? "BIN" : "HEX"; }
-
-std::string_view FormatId(FileFormat format) { return format == FileFormat::kBin ? "bin" : "hex"; }
-
 FirmwareImage FirmwareImage::FromBin(platform::ByteBuffer bytes, std::uint32_t base, std::uint8_t fill) {
   assert(bytes.empty() || std::uint64_t{base} + bytes.size() - 1 <= 0xFFFFFFFF);
   FirmwareImage image(FileFormat::kBin, fill);

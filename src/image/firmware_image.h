@@ -11,20 +11,15 @@
 namespace duomira::image {
 
 // The file form an image was read from.
-enum class FileFormat { kBin, kHex };
+enum class FileFormat { kBin, kHex, kSrec, kElf };
 
 // Which addresses an image defines, which decides how it meets another in a comparison.
 enum class ImageKind {
   kBin,      // a raw binary: every address from its base to its last byte
-  kRecords,  // only the addresses its records give, such as Intel HEX
+  kRecords,  // only the addresses its records or sections give: Intel HEX, S-record, ELF
 };
 
 inline ImageKind KindOf(FileFormat format) { return format == FileFormat::kBin ? ImageKind::kBin : ImageKind::kRecords; }
-
-// A format's name as users read it ("BIN", "HEX") and as machine-readable reports give it
-// ("bin", "hex", the names of the command line's --format).
-std::string_view FormatName(FileFormat format);
-std::string_view FormatId(FileFormat format);
 
 // The addresses first to last, both included.
 struct AddressRange {

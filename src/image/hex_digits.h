@@ -19,6 +19,26 @@ inline constexpr std::array<std::uint8_t, 256> kUpperHexDigitValue = [] {
   return table;
 }();
 
+// Digit values of "0"-"9", "A"-"F" and "a"-"f"; every other byte maps to kNotADigit.
+// S-records are accepted in either case.
+inline constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
+  std::array<std::uint8_t, 256> table = kUpperHexDigitValue;
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+  return table;
+}();
+
+// The tables of the readers' fast paths: a character's value as the high (shift 4) or the
+// low (shift 0) half of a byte, bit 8 set for a character that is no digit, so that one OR
+// of both halves assembles the byte and gathers whether either character was bad.
+inline constexpr std::uint16_t kBadDigit = 0x100;
+constexpr std::array<std::uint16_t, 256> HalfByteTable(const std::array<std::uint8_t, 256>& digits, unsigned shift) {
+  std::array<std::uint16_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = digits[c] == kNotADigit ? kBadDigit : static_cast<std::uint16_t>(digits[c] << shift);
+  }
+  return table;
+}
+
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 // The two upper-case digits of every byte value, so that a byte costs one lookup.

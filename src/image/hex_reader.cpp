@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "image/hex_digits.h"
+#include "image/file_content.h"
 #include "image/image_builder.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
@@ -27,40 +30,29 @@ struct Record {
 };
 
 // Decodes ":" followed by upper-case digit pairs. Every pair is validated, also those
-// past the checksum, but only the first kMaxRecordBytes are kept.
-bool DecodeLine(std::string_view line, Record& record) {
-  if (line.empty() || line[0] != ':') return false;
+// past the checksum, but only the first kMaxRecordBytes are kept. Returns why a line is no
+// record.
+std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
+  if (line.empty()) return "the line is empty";
+  if (line[0] != ':') return "the line starts with " + QuotedCharacter(line[0]) + ", not with ':'";
+  for (std::size_t k = 1; k < line.size(); ++k) {
+    if (kUpperHexDigitValue[static_cast<unsigned char>(line[k])] == kNotADigit) {
+      return "character " + std::to_string(k + 1) + " is " + QuotedCharacter(line[k]) +
+             ", not an upper-case hexadecimal digit";
+    }
+  }
   const std::size_t digits = line.size() - 1;
-  if (digits % 2 != 0) return false;
+  if (digits % 2 != 0) return "the line holds an odd number of digits (" + std::to_string(digits) + ")";
   record.decoded = digits / 2;
   const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + 1;
-  for (std::size_t k = 0; k < record.decoded; ++k) {
-    const std::uint8_t high = kUpperHexDigitValue[text[2 * k]];
-    const std::uint8_t low = kUpperHexDigitValue[text[2 * k + 1]];
-    if (high == kNotADigit || low == kNotADigit) return false;
-    if (k < kMaxRecordBytes) record.bytes[k] = static_cast<std::uint8_t>(high << 4 | low);
+  for (std::size_t k = 0; k < record.decoded && k < kMaxRecordBytes; ++k) {
+    record.bytes[k] = static_cast<std::uint8_t>(kUpperHexDigitValue[text[2 * k]] << 4 | kUpperHexDigitValue[text[2 * k + 1]]);
   }
-  return true;
+  return std::nullopt;
 }
 
-// The digit tables of the fast path: a character's value as the high or the low half of a
-// byte, bit 8 set for a character that is no digit, so that one OR both assembles the
-// byte and gathers whether any character was bad.
-constexpr std::uint16_t kBadDigit = 0x100;
-constexpr auto kHighHalf = [] {
-  std::array<std::uint16_t, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) {
-    table[c] = kUpperHexDigitValue[c] == kNotADigit ? kBadDigit : static_cast<std::uint16_t>(kUpperHexDigitValue[c] << 4);
-  }
-  return table;
-}();
-constexpr auto kLowHalf = [] {
-  std::array<std::uint16_t, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) {
-    table[c] = kUpperHexDigitValue[c] == kNotADigit ? kBadDigit : kUpperHexDigitValue[c];
-  }
-  return table;
-}();
+constexpr auto kHighHalf = HalfByteTable(kUpperHexDigitValue, 4);
+constexpr auto kLowHalf = HalfByteTable(kUpperHexDigitValue, 0);
 
 // Records nearly always come as one line of exactly the digits their byte count asks for,
 // followed by a break or the end of the text. Decodes and sums such a line straight from
@@ -100,24 +92,44 @@ bool IsAddressRecord(const Record& record, std::uint8_t type) {
   return record.count() == 2 && record.offset() == 0 && record.type() == type;
 }
 
-// Reads the records into the builder; false at the first malformed line.
-bool ReadHexRecords(std::string_view text, ImageBuilder& builder) {
+// Why a decoded record is too short for its count, if it is.
+std::optional<std::string> CheckLength(const Record& record) {
+  if (record.decoded < 5) {
+    return "the record holds " + CountOf(record.decoded, "byte") + ", fewer than the 5 of count, address, type and checksum";
+  }
+  if (record.decoded < record.count() + 5u) {
+    return "the line holds " + CountOf(record.decoded, "byte") + ", the count of " + CountOf(record.count(), "data byte") +
+           " asks for " + std::to_string(record.count() + 5u);
+  }
+  return std::nullopt;
+}
+
+std::string ChecksumReason(const Record& record) {
+  const std::uint8_t stored = record.bytes[record.count() + 4u];
+  const auto needed = static_cast<std::uint8_t>(stored - record.sum);
+  return "checksum is " + std::string(kUpperHexPairs[stored].data(), 2) + ", the record needs " +
+         std::string(kUpperHexPairs[needed].data(), 2);
+}
+
+// Reads the records into the builder up to the first malformed line.
+ReadResult ReadHexRecords(std::string_view text, ImageBuilder& builder) {
   // Extended segment (02) and linear (04) address records both set the base; the last seen wins.
   std::uint32_t base = 0;
   platform::LineReader lines(text);
   Record record;
-  for (;;) {
+  for (std::uint64_t number = 1;; ++number) {
     if (const std::size_t length = DecodeExactRecord(lines.Remaining(), record); length != 0) {
       lines.SkipLine(length);
     } else {
       std::string_view line;
       if (!lines.Next(line)) break;
-      if (!DecodeLine(line, record)) return false;
-      if (record.decoded < 5 || record.decoded < record.count() + 5u) return false;
+      std::optional<std::string> malformed = DecodeLine(line, record);
+      if (!malformed) malformed = CheckLength(record);
+      if (malformed) return LoadFailure{number, std::move(*malformed)};
       record.sum = RecordSum(record);
     }
-    if (record.count() == 0) return true;
-    if (record.sum != 0) return false;
+    if (record.count() == 0) return {};
+    if (record.sum != 0) return LoadFailure{number, ChecksumReason(record)};
     if (IsAddressRecord(record, 0x04)) {
       base = std::uint32_t{record.word()} << 16;
     } else if (IsAddressRecord(record, 0x02)) {
@@ -126,23 +138,22 @@ bool ReadHexRecords(std::string_view text, ImageBuilder& builder) {
       builder.Define(base + record.offset(), {record.data(), record.count()});
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
+ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
   ImageBuilder builder;
-  const bool read = ReadHexRecords(text, builder);
+  ReadResult read = ReadHexRecords(text, builder);
   image = std::move(builder).Build(FileFormat::kHex, fill);
   return read;
 }
 
-bool LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {
-  const platform::ByteBuffer content = platform::MapWholeFile(fileName);
-  const bool read = ReadHexText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), image, fill);
-  content.EnsureIntact();
-  return read;
+ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {
+  return ReadContent(platform::MapWholeFile(fileName), [&image, fill](std::span<const std::uint8_t> content) {
+    return ReadHexText(AsText(content), image, fill);
+  });
 }
 
 }  // namespace duomira::image

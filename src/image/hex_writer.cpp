@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/hex_digits.h"
+#include "image/record_text.h"
 #include "platform/file_replace.h"
 
 namespace duomira::image {
@@ -11,65 +12,28 @@ namespace {
 constexpr std::size_t kRecordDataBytes = 16;
 // ":" + count, address, type and 16 data bytes + checksum in digits + CR LF.
 constexpr std::size_t kLongestLine = 1 + 2 * (4 + kRecordDataBytes + 1) + 2;
-// Small enough to stay in the cache between being filled and being written out.
-constexpr std::size_t kWriteBlock = 256 << 10;
 
-// Appends record lines to a buffer that grows ahead of them, or that hands its lines to a
-// sink whenever it is full.
-class HexTextBuilder {
- public:
-  HexTextBuilder(std::size_t capacity, platform::ContentSink* sink) : sink_(sink) {
-    buffer_.resize(capacity + kLongestLine);
+// Writes one record line.
+void PutRecord(RecordText& text, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes, std::size_t count) {
+  char* out = text.LineSpace();
+  *out++ = ':';
+  const auto countByte = static_cast<std::uint8_t>(count);
+  const auto high = static_cast<std::uint8_t>(address >> 8);
+  const auto low = static_cast<std::uint8_t>(address);
+  std::uint8_t sum = static_cast<std::uint8_t>(countByte + high + low + type);
+  out = PutHexByte(out, countByte);
+  out = PutHexByte(out, high);
+  out = PutHexByte(out, low);
+  out = PutHexByte(out, type);
+  for (std::size_t k = 0; k < count; ++k) {
+    sum = static_cast<std::uint8_t>(sum + bytes[k]);
+    out = PutHexByte(out, bytes[k]);
   }
-
-  void Record(std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes, std::size_t count) {
-    if (buffer_.size() - length_ < kLongestLine) MakeRoom();
-    char* out = reinterpret_cast<char*>(buffer_.data()) + length_;
-    char* const start = out;
-    *out++ = ':';
-    const auto countByte = static_cast<std::uint8_t>(count);
-    const auto high = static_cast<std::uint8_t>(address >> 8);
-    const auto low = static_cast<std::uint8_t>(address);
-    std::uint8_t sum = static_cast<std::uint8_t>(countByte + high + low + type);
-    out = PutHexByte(out, countByte);
-    out = PutHexByte(out, high);
-    out = PutHexByte(out, low);
-    out = PutHexByte(out, type);
-    for (std::size_t k = 0; k < count; ++k) {
-      sum = static_cast<std::uint8_t>(sum + bytes[k]);
-      out = PutHexByte(out, bytes[k]);
-    }
-    out = PutHexByte(out, static_cast<std::uint8_t>(-sum));
-    *out++ = '\r';
-    *out++ = '\n';
-    length_ += static_cast<std::size_t>(out - start);
-  }
-
-  // The whole text, when there is no sink.
-  platform::ByteBuffer Finish() && {
-    buffer_.resize(length_);
-    return std::move(buffer_);
-  }
-
-  // Hands the lines gathered so far to the sink.
-  void Flush() {
-    sink_->Write({buffer_.data(), length_});
-    length_ = 0;
-  }
-
- private:
-  void MakeRoom() {
-    if (sink_ != nullptr) {
-      Flush();
-    } else {
-      buffer_.resize(buffer_.size() * 2);
-    }
-  }
-
-  platform::ContentSink* sink_;
-  platform::ByteBuffer buffer_;
-  std::size_t length_ = 0;
-};
+  out = PutHexByte(out, static_cast<std::uint8_t>(-sum));
+  *out++ = '\r';
+  *out++ = '\n';
+  text.EndLine(out);
+}
 
 // Every defined byte takes two digits, every 16 bytes a record's frame.
 std::size_t ExpectedTextSize(const FirmwareImage& image) {
@@ -78,7 +42,7 @@ std::size_t ExpectedTextSize(const FirmwareImage& image) {
 
 // Appends the records of the image, the end record last. Each run of defined bytes starts
 // its own records, 16 bytes each but maybe the run's last.
-void AppendRecords(const FirmwareImage& image, HexTextBuilder& text) {
+void AppendRecords(const FirmwareImage& image, RecordText& text) {
   std::uint32_t upper = 0;  // as if segment 0 had been announced
   for (const AddressRun& run : image.runs()) {
     for (std::uint64_t p = run.start; p < run.end();) {
@@ -89,20 +53,20 @@ void AppendRecords(const FirmwareImage& image, HexTextBuilder& text) {
       if (segment != upper) {
         upper = segment;
         const std::uint8_t word[2] = {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)};
-        text.Record(0x04, 0, word, 2);
+        PutRecord(text, 0x04, 0, word, 2);
       }
-      text.Record(0x00, static_cast<std::uint16_t>(p), run.bytes.data() + (p - run.start), n);
+      PutRecord(text, 0x00, static_cast<std::uint16_t>(p), run.bytes.data() + (p - run.start), n);
       p += n;
     }
   }
-  text.Record(0x01, 0, nullptr, 0);
+  PutRecord(text, 0x01, 0, nullptr, 0);
   image.EnsureIntact();
 }
 
 }  // namespace
 
 platform::ByteBuffer FormatHexText(const FirmwareImage& image) {
-  HexTextBuilder text(ExpectedTextSize(image), nullptr);
+  RecordText text(ExpectedTextSize(image), kLongestLine, nullptr);
   AppendRecords(image, text);
   return std::move(text).Finish();
 }
@@ -110,7 +74,7 @@ platform::ByteBuffer FormatHexText(const FirmwareImage& image) {
 void SaveHexFile(const FirmwareImage& image, const std::string& fileName) {
   // Block by block into the new file, so that the text of a large image is never held whole.
   platform::ReplaceFileContents(fileName, [&image](platform::ContentSink& sink) {
-    HexTextBuilder text(kWriteBlock, &sink);
+    RecordText text(kRecordTextBlock, kLongestLine, &sink);
     AppendRecords(image, text);
     text.Flush();
   });

@@ -1,60 +1,88 @@
 #include "image/image_loader.h"
 
 #include "image/block_messages.h"
+#include "image/file_content.h"
+#include "image/format_table.h"
 #include "image/hex_number.h"
-#include "image/hex_reader.h"
-#include "platform/ascii_case.h"
 #include "platform/file_names.h"
 #include "platform/whole_file.h"
 
 namespace duomira::image {
 namespace {
 
-bool HasHexExtension(std::string_view fileName) {
-  return platform::EqualIgnoringAsciiCase(platform::ExtractFileExt(fileName), ".HEX");
+std::optional<FileFormat> ForcedFormat(FormatChoice choice) {
+  switch (choice) {
+    case FormatChoice::kByExtension: return std::nullopt;
+    case FormatChoice::kBin: return FileFormat::kBin;
+    case FormatChoice::kHex: return FileFormat::kHex;
+    case FormatChoice::kSrec: return FileFormat::kSrec;
+    case FormatChoice::kElf: return FileFormat::kElf;
+  }
+  return std::nullopt;
 }
 
-bool ReadsAsHex(const FileBlock& block) {
-  if (block.format == FormatChoice::kByExtension) return HasHexExtension(block.fileName);
-  return block.format == FormatChoice::kHex;
+// The format the block asks for, else the one its file's extension names, else the one its
+// content shows.
+const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
+  if (const std::optional<FileFormat> forced = ForcedFormat(block.format)) return FormatOf(*forced);
+  if (const FormatEntry* named = FormatByExtension(block.fileName)) return *named;
+  return FormatByContent(content);
 }
 
-std::optional<FirmwareImage> LoadHex(const FileBlock& block, platform::MessageSink& sink) {
+// A format of records, sections or segments: only the addresses they give are defined, the
+// fill stands for the others.
+std::optional<FirmwareImage> LoadRecords(const FileBlock& block, const FormatEntry& format,
+                                         const platform::ByteBuffer& content, platform::MessageSink& sink) {
   const std::optional<std::uint8_t> fill = ParseFill(block.fillText);
   if (!fill) {
     sink.ShowMessage(BadFillMessage(block.label));
     return std::nullopt;
   }
   FirmwareImage image;
-  if (!LoadHexFile(block.fileName, image, *fill)) {
-    sink.ShowMessage(UnreadableFileMessage(block.label));
+  const ReadResult read =
+      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, *fill); });
+  if (!read) {
+    sink.ShowMessage(UnreadableFileMessage(block.label), FailureDetail(block.fileName, *read.failure()));
     return std::nullopt;
   }
   return image;
 }
 
-std::optional<FirmwareImage> LoadBin(const FileBlock& block, platform::MessageSink& sink) {
+std::optional<FirmwareImage> LoadBin(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
   const std::optional<std::uint32_t> base = ParseAddress(block.baseText);
   if (!base) {
     sink.ShowMessage(BadBaseMessage(block.label));
     return std::nullopt;
   }
-  platform::ByteBuffer bytes = platform::MapWholeFile(block.fileName);
-  if (!bytes.empty() && *base + (std::uint64_t{bytes.size()} - 1) > 0xFFFFFFFF) {
-    sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, bytes.size()));
+  if (!content.empty() && *base + (std::uint64_t{content.size()} - 1) > 0xFFFFFFFF) {
+    sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, content.size()));
     return std::nullopt;
   }
-  return FirmwareImage::FromBin(std::move(bytes), *base, ParseFill(block.fillText).value_or(0));
+  return FirmwareImage::FromBin(std::move(content), *base, ParseFill(block.fillText).value_or(0));
 }
 
 }  // namespace
 
-FormatChoice FormatChoiceFromIndex(int index) {
-  switch (index) {
-    case 0: return FormatChoice::kByExtension;
-    case 2: return FormatChoice::kHex;
-    default: return FormatChoice::kBin;
+FormatChoice ChoiceOf(FileFormat format) {
+  switch (format) {
+    case FileFormat::kBin: return FormatChoice::kBin;
+    case FileFormat::kHex: return FormatChoice::kHex;
+    case FileFormat::kSrec: return FormatChoice::kSrec;
+    case FileFormat::kElf: return FormatChoice::kElf;
   }
+  return FormatChoice::kBin;
+}
+
+std::string_view FormatChoiceName(FormatChoice choice) {
+  const std::optional<FileFormat> forced = ForcedFormat(choice);
+  return forced ? FormatOf(*forced).name : std::string_view("auto");
+}
+
+FormatChoice FormatChoiceFromIndex(int index) {
+  if (index == 0) return FormatChoice::kByExtension;
+  const std::span<const FormatEntry> formats = Formats();
+  if (index < 0 || static_cast<std::size_t>(index) > formats.size()) return FormatChoice::kBin;
+  return ChoiceOf(formats[static_cast<std::size_t>(index) - 1].format);
 }
 
 std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
@@ -62,7 +90,10 @@ std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::Mes
     sink.ShowMessage(FileMissingMessage(block.label));
     return std::nullopt;
   }
-  return ReadsAsHex(block) ? LoadHex(block, sink) : LoadBin(block, sink);
+  platform::ByteBuffer content = platform::MapWholeFile(block.fileName);
+  const FormatEntry& format = ChooseFormat(block, content.bytes());
+  if (format.read == nullptr) return LoadBin(block, std::move(content), sink);
+  return LoadRecords(block, format, content, sink);
 }
 
 }  // namespace duomira::image

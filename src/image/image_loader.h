@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,17 +15,24 @@ inline constexpr std::string_view kDefaultBase = "0";
 
 // How a file block says which format its file has.
 enum class FormatChoice {
-  kByExtension,  // ".hex" in any letter case reads as Intel HEX, anything else as BIN
+  kByExtension,  // the format the extension names (see the format table); for any other
+                 // extension an ELF file by its first bytes, else BIN
   kBin,
   kHex,
+  kSrec,
+  kElf,
 };
 
-// The choices by their names on the command line and in machine-readable reports, in the
-// order of the enumeration.
-inline constexpr std::array<std::string_view, 3> kFormatChoiceNames = {"auto", "bin", "hex"};
+// The choice that forces a format.
+FormatChoice ChoiceOf(FileFormat format);
+
+// The choice by its name on the command line and in machine-readable reports: "auto" or
+// the name of the format it forces.
+std::string_view FormatChoiceName(FormatChoice choice);
 
 // The choice behind an item index of the window's format group or a stored setting:
-// 0 by extension, 2 HEX, any other value BIN.
+// 0 by extension, 1 BIN, 2 HEX, 3 S-record, 4 ELF (the format table's order), any other
+// value BIN.
 FormatChoice FormatChoiceFromIndex(int index);
 
 // What one file block asks to load: its label ("文件1", "文件2") for messages, the file
@@ -41,10 +47,11 @@ struct FileBlock {
 };
 
 // Loads a file block. On a failure of the user's input it hands the block's message to
-// sink and returns nullopt: a missing file (or a directory), a bad fill text for HEX,
-// malformed HEX text, a bad base text for BIN or a BIN file that does not fit the address
-// space from its base on. A BIN file ignores a fill text it cannot use (fill 00 then).
-// Platform errors propagate as PlatformError.
+// sink and returns nullopt: a missing file (or a directory), a bad fill text for a format
+// that leaves addresses undefined (HEX, S-record, ELF), a file its format cannot read (the
+// message with a detail line that says where and why), a bad base text for BIN or a BIN
+// file that does not fit the address space from its base on. A BIN file ignores a fill
+// text it cannot use (fill 00 then). Platform errors propagate as PlatformError.
 std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink);
 
 }  // namespace duomira::image

@@ -1,9 +1,10 @@
 #include "operations/save_image.h"
 
-#include "image/bin_writer.h"
+#include <cassert>
+
 #include "image/block_messages.h"
+#include "image/format_table.h"
 #include "image/hex_number.h"
-#include "image/hex_writer.h"
 
 namespace duomira::operations {
 
@@ -25,10 +26,9 @@ std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, st
 
 void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format,
                std::uint32_t binBase) {
-  switch (format) {
-    case image::FileFormat::kBin: return image::SaveBinFile(image, fileName, binBase);
-    case image::FileFormat::kHex: return image::SaveHexFile(image, fileName);
-  }
+  const image::FormatEntry& entry = image::FormatOf(format);
+  assert(entry.write != nullptr);
+  entry.write(image, fileName, binBase);
 }
 
 }  // namespace duomira::operations

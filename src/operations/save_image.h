@@ -25,8 +25,8 @@ struct BinStart {
 std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, std::string_view label, const BinStart& start,
                                            platform::MessageSink& sink);
 
-// Writes the image to fileName in the format, through the safe replace; a BIN file starts
-// at binBase. Platform errors propagate as PlatformError.
+// Writes the image to fileName in the format, which must be one the format table can
+// write, through the safe replace; a BIN file starts at binBase. Platform errors propagate as PlatformError.
 void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format,
                std::uint32_t binBase);
 

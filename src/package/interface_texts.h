@@ -15,6 +15,7 @@ inline constexpr std::int32_t kInterfaceTextsEntry = 0;
 inline constexpr std::string_view kOpenKey = "Open";
 inline constexpr std::string_view kSaveAsBinKey = "SaveAsBin";
 inline constexpr std::string_view kSaveAsHexKey = "SaveAsHex";
+inline constexpr std::string_view kSaveAsSrecKey = "SaveAsSrec";
 inline constexpr std::string_view kCompareKey = "Compare";
 inline constexpr std::string_view kHelpKey = "Help";
 inline constexpr std::string_view kCompareCaptionKey = "fgCompareCaption";

@@ -9,7 +9,10 @@ namespace duomira::platform {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  virtual void ShowMessage(const std::string& text) = 0;
+  // detail: a line that says more than the message, such as where and why a file failed
+  // to load; empty when there is none.
+  virtual void ShowMessage(const std::string& text, const std::string& detail) = 0;
+  void ShowMessage(const std::string& text) { ShowMessage(text, std::string()); }
 };
 
 }  // namespace duomira::platform

@@ -12,7 +12,10 @@ namespace duomira::test {
 // Answers the window's dialogs from a script and records what it would have shown.
 class FakeUiService : public app::UiService {
  public:
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  void ShowMessage(QWidget*, const QString& text, const QString& detail) override {
+    messages << text;
+    details << detail;
+  }
   void ShowException(QWidget*, const QString& message) override { exceptions << message + QLatin1Char('.'); }
   std::optional<QString> RunFileDialog(QWidget*, const app::FileDialogState& dialog) override {
     dialogs << dialog;
@@ -27,6 +30,7 @@ class FakeUiService : public app::UiService {
   void OpenUrl(const QString& address) override { urls << address; }
 
   QStringList messages;
+  QStringList details;  // one per message, empty where it had none
   QStringList exceptions;
   QStringList urls;
   QList<app::FileDialogState> dialogs;

@@ -24,7 +24,9 @@
 #include "image/image_checksums.h"
 #include "platform/gbk.h"
 #include "platform/whole_file.h"
+#include "support/elf_files.h"
 #include "support/hex_records.h"
+#include "support/srec_records.h"
 #include "support/temp_dir.h"
 
 namespace duomira::app {
@@ -103,7 +105,8 @@ class TfmMainTest : public QObject {
     QCOMPARE(Find<QLabel>(*window, "Label6")->font().pixelSize(), 24);
     QCOMPARE(Find<QPushButton>(*window, "RzBitBtn1")->geometry(), QRect(368, 432, 129, 49));
     QCOMPARE(Edit(*window, "edFile2")->geometry(), QRect(64, 48, 361, 23));
-    for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "RzBitBtn1", "RzBitBtn2"}) {
+    for (const char* button :
+         {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "saveSrec1", "saveSrec2", "RzBitBtn1", "RzBitBtn2"}) {
       QVERIFY(Find<QPushButton>(*window, button)->text().isEmpty());
     }
   }
@@ -114,8 +117,9 @@ class TfmMainTest : public QObject {
     const struct {
       const char* control;
       const char* caption;
-    } captions[] = {{"Button4", "打开"},      {"Button1", "打开"},      {"Button5", "另存为BIN"}, {"Button2", "另存为BIN"},
-                    {"Button6", "另存为HEX"}, {"Button3", "另存为HEX"}, {"RzBitBtn1", "对比"},    {"RzBitBtn2", "帮助"}};
+    } captions[] = {{"Button4", "打开"},       {"Button1", "打开"},       {"Button5", "另存为BIN"}, {"Button2", "另存为BIN"},
+                    {"Button6", "另存为HEX"},  {"Button3", "另存为HEX"},  {"saveSrec1", "另存为SREC"},
+                    {"saveSrec2", "另存为SREC"}, {"RzBitBtn1", "对比"},    {"RzBitBtn2", "帮助"}};
     for (const auto& c : captions) QCOMPARE(Find<QPushButton>(*window, c.control)->text(), QString::fromUtf8(c.caption));
     RadioGroup* modes = Group(*window, "rgCompare");
     QCOMPARE(modes->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
@@ -209,6 +213,86 @@ class TfmMainTest : public QObject {
     QCOMPARE(PaneLines(*window), help);
   }
 
+  // 默认, BIN, HEX, S-Record, ELF in one row of the group's 361 pixels, none cut short.
+  void theFormatGroupsShowFiveReadableItems() {
+    const auto window = OpenWindow();
+    window->show();
+    for (const char* name : {"rgFormat1", "rgFormat2"}) {
+      RadioGroup* group = Group(*window, name);
+      QCOMPARE(group->width(), 361);
+      QCOMPARE(group->Count(), 5);
+      const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
+      QStringList texts;
+      for (const QRadioButton* item : items) {
+        texts << item->text();
+        QVERIFY2(item->width() >= item->sizeHint().width(), qPrintable(item->text()));
+        QVERIFY2(group->contentsRect().contains(item->geometry()), qPrintable(item->text()));
+        QCOMPARE(item->y(), items.first()->y());
+      }
+      QCOMPARE(texts, (QStringList{"默认", "BIN", "HEX", "S-Record", "ELF"}));
+    }
+  }
+
+  // Format1 and Format2 of 0 to 4 choose by extension, BIN, HEX, S-record and ELF.
+  void eachStoredFormatReadsItsFormat_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList same{"没有差异!"};
+    QTest::newRow("by extension") << 0 << same;
+    QTest::newRow("BIN") << 1 << QStringList{"地址  文件1 文件2", "0000:  53   01", "0001:  31   02", "0002:  30   03"};
+    QTest::newRow("HEX") << 2 << QStringList();
+    QTest::newRow("S-record") << 3 << same;
+    QTest::newRow("ELF") << 4 << QStringList();
+  }
+
+  void eachStoredFormatReadsItsFormat() {
+    QFETCH(int, format);
+    QFETCH(QStringList, lines);
+    // The S-record file holds 01 02 03 at 0, as the HEX file v1.hex does (and 06 at 5).
+    const QString srec = QString::fromStdString(
+        dir_->Write("v1.s19", test::HexText({test::SrecRecord(1, 0, {1, 2, 3}), test::SrecRecord(1, 5, {6})})));
+    dir_->Write("Duomira.ini", "[Options]\r\nFormat1=" + std::to_string(format) + "\r\nFormat2=2\r\n");
+    const auto window = OpenWindow();
+    QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), format);
+    SetFiles(*window, srec, hex_);
+    Click(*window, "RzBitBtn1");
+    if (lines.isEmpty()) {
+      // Read as what it is not: the message and where and why.
+      QCOMPARE(service_.messages, QStringList{"打开文件1出错!"});
+      QVERIFY2(service_.details[0].startsWith(srec + (format == 2 ? ":1: " : ": ")), qPrintable(service_.details[0]));
+    } else {
+      QVERIFY(service_.messages.isEmpty());
+      QCOMPARE(PaneLines(*window).mid(0, lines.size()), lines);
+    }
+  }
+
+  // An ELF file and the HEX file of the same build are the same image.
+  void anElfBuildEqualsItsHex() {
+    test::ElfFile elf(false, false);
+    const std::uint64_t code = elf.Append({1, 2, 3, 0, 0, 6});
+    elf.Add(test::ElfFile::Segment{1, code, 0x20000000, 0, 6, 6});
+    elf.Add(test::ElfFile::Section{".text", 1, 0x2, 0x20000000, code, 3});
+    elf.Add(test::ElfFile::Section{".data", 1, 0x2, 0x20000005, code + 5, 1});
+    const auto window = OpenWindow();
+    SetFiles(*window, QString::fromStdString(dir_->Write("v1.axf", elf.Bytes())), hex_);
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(PaneLines(*window), QStringList{"没有差异!"});
+    QVERIFY(service_.messages.isEmpty());
+  }
+
+  void aFileThatDoesNotReadShowsWhereAndWhy() {
+    const auto window = OpenWindow();
+    const QString bad = QString::fromStdString(dir_->Write("bad.s19", test::HexText({test::SrecRecord(1, 0, {1}), "S1040000FF00"})));
+    SetFiles(*window, hex_, bad);
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(service_.messages, QStringList{"打开文件2出错!"});
+    QCOMPARE(service_.details, QStringList{bad + ":2: checksum is 00, the record needs FC"});
+    // The system's own other messages come without a detail.
+    Edit(*window, "edFill1")->setText(QStringLiteral("zz"));
+    Click(*window, "RzBitBtn1");
+    QCOMPARE(service_.details, (QStringList{bad + ":2: checksum is 00, the record needs FC", QString()}));
+  }
+
   void helpTwiceGivesOneCopy() {
     const auto window = OpenWindow();
     Click(*window, "RzBitBtn2");
@@ -221,18 +305,23 @@ class TfmMainTest : public QObject {
 
   void saveCommands_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("bin");
+    QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("expected");
     const std::string hexOut = test::HexText({test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6}), test::kEndRecord});
-    QTest::newRow("file 1 as BIN") << "Button5" << true << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
-    QTest::newRow("file 1 as HEX") << "Button6" << false << QString::fromStdString(hexOut);
-    QTest::newRow("file 2 as BIN") << "Button2" << true << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
-    QTest::newRow("file 2 as HEX") << "Button3" << false << QString::fromStdString(hexOut);
+    const std::string srecOut = test::HexText({test::SrecRecord(0, 0, {'D', 'u', 'o', 'm', 'i', 'r', 'a'}),
+                                               test::SrecRecord(1, 0, {1, 2, 3}), test::SrecRecord(1, 5, {6}),
+                                               test::SrecRecord(5, 2, {}), test::SrecRecord(9, 0, {})});
+    QTest::newRow("file 1 as BIN") << "Button5" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 1 as HEX") << "Button6" << "HEX" << QString::fromStdString(hexOut);
+    QTest::newRow("file 1 as S-record") << "saveSrec1" << "SREC" << QString::fromStdString(srecOut);
+    QTest::newRow("file 2 as BIN") << "Button2" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 2 as HEX") << "Button3" << "HEX" << QString::fromStdString(hexOut);
+    QTest::newRow("file 2 as S-record") << "saveSrec2" << "SREC" << QString::fromStdString(srecOut);
   }
 
   void saveCommands() {
     QFETCH(QString, button);
-    QFETCH(bool, bin);
+    QFETCH(QString, suffix);
     QFETCH(QString, expected);
     const auto window = OpenWindow();
     SetFiles(*window, hex_, hex_);
@@ -242,7 +331,7 @@ class TfmMainTest : public QObject {
     QCOMPARE(QString::fromLatin1(QByteArray::fromStdString(test::ReadFile(target))), expected);
     QCOMPARE(service_.dialogs.size(), 1);
     QVERIFY(service_.dialogs[0].save);
-    QCOMPARE(service_.dialogs[0].defaultSuffix, bin ? QStringLiteral("BIN") : QStringLiteral("HEX"));
+    QCOMPARE(service_.dialogs[0].defaultSuffix, suffix);
     // The dialog offers the name last chosen in it; cancelling writes nothing.
     std::filesystem::remove(target);
     Click(*window, button.toLatin1().constData());
@@ -254,9 +343,9 @@ class TfmMainTest : public QObject {
     const auto window = OpenWindow();
     SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), hex_);
     Edit(*window, "edFill2")->setText(QStringLiteral("zz"));
-    for (const char* button : {"Button5", "Button6", "Button2", "Button3"}) Click(*window, button);
-    QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1不存在！", "文件2填充值错误,填充值范围：00-FF",
-                                             "文件2填充值错误,填充值范围：00-FF"}));
+    for (const char* button : {"Button5", "Button6", "saveSrec1", "Button2", "Button3", "saveSrec2"}) Click(*window, button);
+    QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1不存在！", "文件1不存在！", "文件2填充值错误,填充值范围：00-FF",
+                                             "文件2填充值错误,填充值范围：00-FF", "文件2填充值错误,填充值范围：00-FF"}));
     QVERIFY(service_.dialogs.isEmpty());
   }
 
@@ -290,13 +379,21 @@ class TfmMainTest : public QObject {
     service_.answers = {std::nullopt};
     Click(*window, "Button4");
     const QStringList filters = service_.dialogs[0].nameFilters;
-    QCOMPARE(filters.size(), 3);
+    QCOMPARE(filters.size(), 5);
     QVERIFY(filters[0].startsWith(QStringLiteral("Hex Files(*.Hex) (")));
-    for (const char* name : {"fw.hex", "FW.HEX", "fw.Hex"}) std::ignore = dir_->Write(name, "");
+    QVERIFY(filters[2].startsWith(QStringLiteral("S-Record Files(*.s19;*.srec;*.mot) (")));
+    QVERIFY(filters[3].startsWith(QStringLiteral("ELF Files(*.elf;*.axf;*.out) (")));
+    for (const char* name : {"fw.hex", "FW.HEX", "fw.Hex", "fw.S19", "fw.s37", "fw.srec", "fw.MOT", "fw.elf", "fw.AXF", "fw.out"}) {
+      std::ignore = dir_->Write(name, "");
+    }
     std::ignore = dir_->Write("fw.bin", "");
-    const QString patterns = filters[0].section(QLatin1Char('('), 2).chopped(1);
-    const QDir folder(QString::fromStdString(dir_->path().string()), patterns);
-    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), (QStringList{"FW.HEX", "fw.Hex", "fw.hex", "v1.hex"}));
+    const auto matching = [this, &filters](int filter) {
+      const QString patterns = filters[filter].section(QLatin1Char('('), 2).chopped(1);
+      return QDir(QString::fromStdString(dir_->path().string()), patterns).entryList(QDir::Files, QDir::Name);
+    };
+    QCOMPARE(matching(0), (QStringList{"FW.HEX", "fw.Hex", "fw.hex", "v1.hex"}));
+    QCOMPARE(matching(2), (QStringList{"fw.MOT", "fw.S19", "fw.s37", "fw.srec"}));
+    QCOMPARE(matching(3), (QStringList{"fw.AXF", "fw.elf", "fw.out"}));
   }
 
   void theLinkOpensItsAddress() {
@@ -312,7 +409,7 @@ class TfmMainTest : public QObject {
     dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
     {
       const auto window = OpenWindow();
-      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 2);
+      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 4);
       QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), -1);
       QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("zz"));
       QCOMPARE(Edit(*window, "edFill2")->text(), QStringLiteral("00"));
@@ -321,7 +418,7 @@ class TfmMainTest : public QObject {
       QVERIFY(window->close());
     }
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
-             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
+             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=4\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
                             "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
     const auto reopened = OpenWindow();
     QCOMPARE(Edit(*reopened, "edFile1")->text(), QStringLiteral("固件.hex"));

@@ -109,7 +109,8 @@ TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
       {{"compare", hex, fifo, "--fill1", "XY"}, "文件1填充值错误,填充值范围：00-FF\n"},
       {{"compare", hex, dir.File("missing.bin")}, "文件2不存在！\n"},
       {{"compare", bin, hex, "--fill2", ""}, "文件2填充值错误,填充值范围：00-FF\n"},
-      {{"compare", bin, dir.Write("bad.hex", ":00\r\n")}, "打开文件2出错!\n"},
+      {{"compare", bin, dir.Write("bad.hex", ":00\r\n")},
+       dir.File("bad.hex") + ":1: the record holds 1 byte, fewer than the 5 of count, address, type and checksum\n打开文件2出错!\n"},
       {{"compare", hex, fifo}, "Cannot open file " + fifo + "\n"},
   };
   for (const auto& c : cases) {
@@ -138,7 +139,7 @@ TEST(CompareUsageTest, BadUsage) {
       {"compare", "a.bin"},
       {"compare", "a.bin", "b.bin", "c.bin"},
       {"compare", "a.bin", "b.bin", "--mode", "all"},
-      {"compare", "a.bin", "b.bin", "--format1", "srec"},
+      {"compare", "a.bin", "b.bin", "--format1", "coff"},
       {"compare", "a.bin", "b.bin", "--encoding", "latin1"},
       {"compare", "a.bin", "b.bin", "--to", "bin"},
   };

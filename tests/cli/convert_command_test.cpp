@@ -7,7 +7,10 @@
 #include "cli/cli.h"
 #include "cli/command.h"
 #include "support/cli_run.h"
+#include "support/elf_files.h"
 #include "support/hex_records.h"
+#include "support/peer_tools.h"
+#include "support/srec_records.h"
 #include "support/temp_dir.h"
 
 namespace duomira::cli {
@@ -61,7 +64,7 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
       {{"convert", dir.File("missing.hex"), out, "--to", "bin"}, "文件1不存在！\n"},
       {{"convert", hex, out, "--to", "bin", "--fill", "100"}, "文件1填充值错误,填充值范围：00-FF\n"},
       {{"convert", hex, out, "--to", "bin", "--fill", ""}, "文件1填充值错误,填充值范围：00-FF\n"},
-      {{"convert", bad, out, "--to", "hex"}, "打开文件1出错!\n"},
+      {{"convert", bad, out, "--to", "hex"}, bad + ":1: checksum is FF, the record needs FE\n打开文件1出错!\n"},
       {{"convert", hex, out, "--to", "bin", "--base", "zz"}, "文件1起始地址错误,起始地址范围：0-FFFFFFFF\n"},
       // The bytes below a base above the lowest address would be lost.
       {{"convert", hex, out, "--to", "bin", "--base", "3"}, "文件1起始地址错误,起始地址00000003高于最低地址00000002\n"},
@@ -103,7 +106,34 @@ TEST_F(ConvertTest, BaseAddresses) {
   EXPECT_EQ(tooHigh.err, "文件1起始地址错误,从FFFFFFFF起放不下2字节的文件（最高地址FFFFFFFF）\n");
 }
 
-const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex";
+// S-records in and out; ELF only in. The format follows the extension unless --format says.
+TEST_F(ConvertTest, SrecAndElf) {
+  const std::string srec = dir.File("fw.srec");
+  CliRun run = RunWith({"convert", hex, srec, "--to", "srec"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(test::ReadFile(srec), test::HexText({test::SrecRecord(0, 0, {'D', 'u', 'o', 'm', 'i', 'r', 'a'}),
+                                                 test::SrecRecord(1, 2, {0xA1, 0xA2}), test::SrecRecord(5, 1, {}),
+                                                 test::SrecRecord(9, 0, {})}));
+  run = RunWith({"convert", srec, dir.File("back.bin"), "--to", "bin", "--fill", "EE"});
+  EXPECT_EQ(test::ReadFile(dir.File("back.bin")), "\xEE\xEE\xA1\xA2");
+
+  test::ElfFile elf(true, true);
+  elf.Add(test::ElfFile::Section{".text", 1, 0x2, 0x08000000, elf.Append({0x11, 0x22}), 2});
+  const std::string named = dir.Write("firmware.img", elf.Bytes());
+  for (const std::vector<std::string>& format : {std::vector<std::string>{}, {"--format", "elf"}}) {
+    run = RunWith(test::Concat({{"convert", named, dir.File("fw.hex"), "--to", "hex"}, format}));
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(test::ReadFile(dir.File("fw.hex")),
+              test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x11, 0x22}), test::kEndRecord}));
+  }
+  // Read as S-records, the same file fails on its first line.
+  run = RunWith({"convert", named, dir.File("x.hex"), "--to", "hex", "--format", "srec"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err, named + ":1: the line starts with byte 0x7F, not with 'S'\n打开文件1出错!\n");
+}
+
+const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex|srec";
 
 TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
   const struct {
@@ -115,8 +145,9 @@ TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
       {{"convert", "in.hex", "out.bin"}, kConvertUsage},
       {{"convert", "in.hex", "--to", "bin"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "extra", "--to", "bin"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "srec"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "elf"}, kConvertUsage},
+      // ELF is only read.
+      {{"convert", "in.hex", "out.bin", "--to", "elf"}, kConvertUsage},
+      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "coff"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"}, kConvertUsage},
       {{"convert", "in.hex", "out.bin", "--to"}, kConvertUsage},

@@ -1,6 +1,8 @@
 // Checks duomira-cli convert against srec_cat (package srecord) on generated Intel HEX
 // files: the BIN we write must equal srec_cat's filled binary, and the HEX we write must
-// hold the same defined bytes as the input for srec_cat and for our own reader.
+// hold the same defined bytes as the input for srec_cat and for our own reader. The same
+// images as S-records: what srec_cat writes with each address length we read as srec_cat
+// does, and what we write srec_cat reads without a complaint as the same bytes.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,13 +25,23 @@
 #include "cli/cli.h"
 #include "image/firmware_image.h"
 #include "image/hex_reader.h"
+#include "support/fixture_random.h"
 #include "support/hex_records.h"
+#include "support/peer_tools.h"
 #include "support/temp_dir.h"
 
 namespace duomira::cli {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::Concat;
+using test::HexByte;
+using test::OnPath;
+using test::Random;
+using test::RunTool;
+using test::SameBytes;
+using test::ToolResult;
+using test::View;
 
 // ---------------------------------------------------------------------------------------
 // Fixture generation
@@ -88,23 +100,6 @@ class HexFile {
   std::string text_;
   bool segmentMode_ = false;
   std::uint16_t upper_ = 0;  // the last linear upper half; 0 until the file says otherwise
-};
-
-// mt19937's output sequence is fixed by the standard (distributions are not), so the
-// fixtures are the same with every library.
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : engine_(seed) {}
-  std::uint32_t Below(std::uint32_t bound) { return engine_() % bound; }
-  std::uint32_t Between(std::uint32_t low, std::uint32_t high) { return low + Below(high - low + 1); }
-  Bytes Data(std::size_t count) {
-    Bytes bytes(count);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(engine_());
-    return bytes;
-  }
-
- private:
-  std::mt19937 engine_;
 };
 
 // Writes [first, first + size) as 16-byte records with an aligned start, as linkers do.
@@ -283,74 +278,6 @@ const Fixture kFixtures[] = {
 // ---------------------------------------------------------------------------------------
 // Running the tools
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path == nullptr ? "" : path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
-    if (::access(candidate.c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-std::string ShellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct ToolResult {
-  int status = -1;  // exit status, or -1 when the tool did not exit normally
-  std::string output;  // stdout and stderr together
-
-  bool CleanSuccess() const { return status == 0 && output.empty(); }
-};
-
-std::ostream& operator<<(std::ostream& os, const ToolResult& result) {
-  return os << "exit status " << result.status << ", output:\n" << result.output;
-}
-
-ToolResult RunTool(const test::TempDir& dir, const std::vector<std::string>& args) {
-  std::string command;
-  for (const std::string& arg : args) command += ShellQuote(arg) + " ";
-  const std::string log = dir.File("tool.log");
-  command += "> " + ShellQuote(log) + " 2>&1";
-  const int raw = std::system(command.c_str());
-  ToolResult result;
-  if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-  result.output = test::ReadFile(log);
-  return result;
-}
-
-std::string HexByte(std::uint32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-  return text;
-}
-
-// Byte comparison that names the first difference instead of printing whole images.
-::testing::AssertionResult SameBytes(std::string_view what, std::string_view expected, std::string_view actual) {
-  const std::size_t common = std::min(expected.size(), actual.size());
-  const auto diff = std::mismatch(expected.begin(), expected.begin() + common, actual.begin());
-  if (diff.first == expected.begin() + common && expected.size() == actual.size()) {
-    return ::testing::AssertionSuccess();
-  }
-  auto failure = ::testing::AssertionFailure();
-  failure << what << ": expected " << expected.size() << " bytes, got " << actual.size();
-  if (diff.first != expected.begin() + common) {
-    char at[32];
-    std::snprintf(at, sizeof at, "0x%zX", static_cast<std::size_t>(diff.first - expected.begin()));
-    failure << "; first difference at " << at << ": expected " << HexByte(static_cast<std::uint8_t>(*diff.first))
-            << ", got " << HexByte(static_cast<std::uint8_t>(*diff.second));
-  }
-  return failure;
-}
-
-std::string_view View(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 // srec_cat reads overlapping and out-of-order records, but by default warns about the
 // order and about redundant bytes and rejects contradictory ones. Order and repeats are
 // valid Intel HEX, and for contradictions srec_cat keeps the value read last, as our
@@ -359,12 +286,6 @@ std::string_view View(std::span<const std::uint8_t> bytes) {
 // srec_cat still says with these options counts as a complaint about the fixture.
 const std::vector<std::string> kTolerantInput = {"-disable-sequence-warnings", "-redundant-bytes=ignore",
                                                  "-contradictory-bytes=ignore"};
-
-std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 class SrecCatAgreementTest : public ::testing::TestWithParam<Fixture> {
  protected:
@@ -450,6 +371,41 @@ TEST_P(SrecCatAgreementTest, BinFromTheLowestAddressMatchesSrecCatMovedDown) {
   ASSERT_EQ(RunCli({"convert", input, ours, "--to", "bin", "--fill", HexByte(fixture.fill), "--base", "lowest"}, out, err), 0)
       << err.str();
   EXPECT_TRUE(SameBytes("BIN", test::ReadFile(theirs), test::ReadFile(ours)));
+}
+
+// srec_cmp compares the S-records srec_cat made with the HEX we make of them: a byte we
+// drop, invent or misplace fails.
+TEST_P(SrecCatAgreementTest, SrecFromSrecCatReadsAsSrecCatReadsIt) {
+  const Fixture& fixture = GetParam();
+  const std::string input = dir_.Write("input.hex", fixture.build());
+  for (const std::string length : {"2", "3", "4"}) {
+    const std::string srec = dir_.File("input-" + length + ".srec");
+    const ToolResult made = RunTool(
+        dir_, Concat({{"srec_cat"}, kTolerantInput, {input, "-Intel", "-o", srec, "-Motorola", "-address-length=" + length}}));
+    ASSERT_TRUE(made.CleanSuccess()) << "srec_cat complains about the fixture: " << made;
+    const std::string ours = dir_.File("duomira.hex");
+    ASSERT_EQ(Convert(srec, ours, "hex", fixture.fill), 0) << length;
+    const ToolResult compared = RunTool(dir_, {"srec_cmp", "-verbose", srec, "-Motorola", ours, "-Intel"});
+    EXPECT_EQ(compared.status, 0) << "address length " << length << ", srec_cat's S-records (left) against our HEX (right): "
+                                  << compared;
+  }
+}
+
+TEST_P(SrecCatAgreementTest, SrecWeWriteReadsTheSameInSrecCat) {
+  const Fixture& fixture = GetParam();
+  const std::string input = dir_.Write("input.hex", fixture.build());
+  const std::string ours = dir_.File("duomira.srec");
+  ASSERT_EQ(Convert(input, ours, "srec", fixture.fill), 0);
+  // Header, ascending records, a count that holds and the end record: nothing to say.
+  const ToolResult strict = RunTool(dir_, {"srec_cat", ours, "-Motorola", "-o", dir_.File("strict.srec"), "-Motorola"});
+  EXPECT_TRUE(strict.CleanSuccess()) << "srec_cat complains about our S-records: " << strict;
+  // srec_cmp also compares start addresses, which are no part of an image: ours is 0.
+  const std::string plain = dir_.File("input-without-start.hex");
+  const ToolResult stripped = RunTool(
+      dir_, Concat({{"srec_cat"}, kTolerantInput, {input, "-Intel", "-o", plain, "-Intel", "-disable=exec-start-address"}}));
+  ASSERT_TRUE(stripped.CleanSuccess()) << stripped;
+  const ToolResult compared = RunTool(dir_, {"srec_cmp", "-verbose", plain, "-Intel", ours, "-Motorola"});
+  EXPECT_EQ(compared.status, 0) << "srec_cmp input (left) against our S-records (right): " << compared;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SrecCatAgreementTest, ::testing::ValuesIn(kFixtures),

@@ -46,8 +46,11 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
   } cases[] = {
       // Pairs after the checksum are allowed, however many.
       {{"convert", lineOf100MB, out, "--to", "bin"}, 0, "", std::string(16, '\0') + "\xA1\xA2\xA3"},
-      {{"convert", badLineOf100MB, out, "--to", "bin"}, 2, "打开文件1出错!\n", ""},
-      {{"convert", newlines, out, "--to", "hex"}, 2, "打开文件1出错!\n", ""},
+      {{"convert", badLineOf100MB, out, "--to", "bin"},
+       2,
+       badLineOf100MB + ":1: the line holds an odd number of digits (100000017)\n打开文件1出错!\n",
+       ""},
+      {{"convert", newlines, out, "--to", "hex"}, 2, newlines + ":1: the line is empty\n打开文件1出错!\n", ""},
       // The top of the address space costs what its bytes cost.
       {{"convert", at7FFFFFFF, out, "--to", "bin", "--base", "lowest"}, 0, "", "\x01"},
       {{"convert", atFFFFFFFF, out, "--to", "hex"}, 0, "", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {1}), kEndRecord})},

@@ -61,7 +61,7 @@ inline std::vector<image::FirmwareImage> InputImages(const std::uint8_t* data, s
 // Keeps the messages the loader hands to the user.
 class RecordingSink : public platform::MessageSink {
  public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
   std::vector<std::string> messages;
 };
 

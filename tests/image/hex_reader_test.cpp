@@ -37,7 +37,7 @@ class HexTextResultTest : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(HexTextResultTest, AcceptsOrFails) {
   FirmwareImage image(FileFormat::kBin);
-  EXPECT_EQ(ReadHexText(GetParam().text, image, 0xFF), GetParam().accepted);
+  EXPECT_EQ(static_cast<bool>(ReadHexText(GetParam().text, image, 0xFF)), GetParam().accepted);
   EXPECT_EQ(image.format(), FileFormat::kHex);
 }
 
@@ -77,6 +77,31 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"HighByte", HexText({":0300000001\xB0" "203F7", kEndRecord}), false},
         ResultCase{"NoColon", HexText({"03000000010203F7", kEndRecord}), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every rejected line says where and why; the fast and the line-by-line path agree.
+TEST(HexReaderTest, FailuresSayWhereAndWhy) {
+  const struct {
+    const char* name;
+    std::string text;
+    LoadFailure failure;
+  } cases[] = {
+      {"BadChecksum", HexText({kRecord, ":03000000010203F8"}), {2, "checksum is F8, the record needs F7"}},
+      {"BlankFirstLine", "\r\n" + kRecord, {1, "the line is empty"}},
+      {"LowerCaseDigits", HexText({":03000000010203f7"}), {1, "character 16 is 'f', not an upper-case hexadecimal digit"}},
+      {"TrailingBlank", HexText({kRecord, kRecord + " "}), {2, "character 18 is ' ', not an upper-case hexadecimal digit"}},
+      {"HighByte", HexText({":0300000001\xB0" "203F7"}), {1, "character 12 is byte 0xB0, not an upper-case hexadecimal digit"}},
+      {"NoColon", HexText({"03000000010203F7"}), {1, "the line starts with '0', not with ':'"}},
+      {"OddDigitCount", HexText({kRecord + "0"}), {1, "the line holds an odd number of digits (17)"}},
+      {"ColonOnly", HexText({":"}), {1, "the record holds 0 bytes, fewer than the 5 of count, address, type and checksum"}},
+      {"CutShort", HexText({":0300000001"}), {1, "the line holds 5 bytes, the count of 3 data bytes asks for 8"}},
+      {"CutBeforeChecksum", HexText({":03000000010203"}), {1, "the line holds 7 bytes, the count of 3 data bytes asks for 8"}},
+      {"LfCrLineEnds", kRecord + "\n\r" + kEndRecord, {2, "the line is empty"}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    EXPECT_EQ(ReadHexText(c.text, image, 0).failure(), c.failure) << c.name;
+  }
+}
 
 TEST(HexReaderTest, EndRecordOnlyLeavesTheImageEmpty) {
   FirmwareImage image;
@@ -270,7 +295,7 @@ TEST(HexReaderTest, LinesAtTheEdgeOfWellFormedReadByTheLineRules) {
   };
   for (const auto& c : cases) {
     FirmwareImage image;
-    EXPECT_EQ(ReadHexText(c.text, image, 0), c.accepted) << c.name;
+    EXPECT_EQ(static_cast<bool>(ReadHexText(c.text, image, 0)), c.accepted) << c.name;
     EXPECT_EQ(Defined(image), c.defined) << c.name;
   }
 }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "support/elf_files.h"
 #include "support/hex_records.h"
+#include "support/images.h"
+#include "support/srec_records.h"
 #include "support/temp_dir.h"
 
 namespace duomira::image {
@@ -18,8 +21,12 @@ namespace {
 
 class RecordingSink : public platform::MessageSink {
  public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::string& text, const std::string& detail) override {
+    messages.push_back(text);
+    details.push_back(detail);
+  }
   std::vector<std::string> messages;
+  std::vector<std::string> details;  // one per message, empty where it had none
 };
 
 // A valid HEX text whose bytes differ from those of its own text read as BIN.
@@ -30,6 +37,7 @@ class ImageLoaderTest : public ::testing::Test {
   bool Load(const std::string& file, const std::string& fill, int format, const std::string& label = "文件1",
             const std::string& base = "0") {
     sink.messages.clear();
+    sink.details.clear();
     loaded = LoadImageFile({label, file, FormatChoiceFromIndex(format), fill, base}, sink);
     return loaded.has_value();
   }
@@ -43,11 +51,11 @@ class ImageLoaderTest : public ::testing::Test {
 TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
   std::filesystem::create_directory(dir.File("dir.hex"));
   const std::pair<std::string, int> asHex[] = {
-      {"fw.hex", 0}, {"FW.HEX", 0}, {"fw.Hex", 0}, {"fw.bin", 2}, {"fw", 2},
+      {"fw.hex", 0}, {"FW.HEX", 0}, {"fw.Hex", 0}, {"fw.ihx", 0}, {"FW.IHEX", 0}, {"fw.bin", 2}, {"fw", 2},
   };
   const std::pair<std::string, int> asBin[] = {
-      {"fw.hex.bak", 0}, {"fw.ihx", 0}, {"fw", 0}, {"fw.", 0}, {"dir.hex/fw", 0},
-      {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 3},
+      {"fw.hex.bak", 0}, {"fw.ihx.txt", 0}, {"fw", 0}, {"fw.", 0}, {"dir.hex/fw", 0},
+      {"fw.hex", 1},     {"fw.hex", -1},    {"fw.hex", 5},
   };
   for (const auto& [name, format] : asHex) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
@@ -62,6 +70,84 @@ TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
     EXPECT_EQ(image().range(), (AddressRange{0, static_cast<std::uint32_t>(kHexText.size() - 1)}));
   }
   EXPECT_TRUE(sink.messages.empty());
+}
+
+// The same image, 0xAB at 0x0001, as S-record text and as an ELF file.
+const std::string kSrecText = test::SrecRecord(1, 0x0001, {0xAB}) + "\r\n";
+const std::string kElfBytes = [] {
+  test::ElfFile elf(false, false);
+  elf.Add(test::ElfFile::Section{".data", 1, 0x2, 0x0001, elf.Append({0xAB}), 1});
+  return elf.Bytes();
+}();
+
+// By choice, else by the extension the format table names, else an ELF file by its magic
+// bytes, else BIN.
+TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
+  const struct {
+    std::string name;
+    const std::string& content;
+    int choice;
+    FileFormat format;
+  } cases[] = {
+      {"fw.s19", kSrecText, 0, FileFormat::kSrec},  {"FW.S28", kSrecText, 0, FileFormat::kSrec},
+      {"fw.s37", kSrecText, 0, FileFormat::kSrec},  {"fw.Srec", kSrecText, 0, FileFormat::kSrec},
+      {"fw.mot", kSrecText, 0, FileFormat::kSrec},  {"fw.SX", kSrecText, 0, FileFormat::kSrec},
+      {"fw.elf", kElfBytes, 0, FileFormat::kElf},   {"fw.AXF", kElfBytes, 0, FileFormat::kElf},
+      {"a.out", kElfBytes, 0, FileFormat::kElf},    {"firmware", kElfBytes, 0, FileFormat::kElf},
+      {"fw.img", kElfBytes, 0, FileFormat::kElf},   {"fw.elf.txt", kElfBytes, 0, FileFormat::kElf},
+      {"fw.txt", kSrecText, 0, FileFormat::kBin},   {"fw.bin", kElfBytes, 0, FileFormat::kBin},
+      {"fw.hex", kElfBytes, 4, FileFormat::kElf},   {"fw.elf", kSrecText, 3, FileFormat::kSrec},
+      {"fw.s19", kElfBytes, 1, FileFormat::kBin},   {"fw.elf", kHexText, 2, FileFormat::kHex},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Load(dir.Write(c.name, c.content), "FF", c.choice)) << c.name << " " << sink.details.front();
+    EXPECT_EQ(image().format(), c.format) << c.name << " " << c.choice;
+    if (c.format != FileFormat::kBin) {
+      EXPECT_EQ(test::RunsOf(image()), (test::Runs{{1, {0xAB}}})) << c.name;
+      EXPECT_EQ(image().kind(), ImageKind::kRecords);
+      EXPECT_EQ(image().fill(), 0xFF);
+    }
+  }
+}
+
+TEST(FormatChoiceTest, ItemIndexes) {
+  const FormatChoice expected[] = {FormatChoice::kByExtension, FormatChoice::kBin, FormatChoice::kHex, FormatChoice::kSrec,
+                                   FormatChoice::kElf};
+  for (int index = 0; index < 5; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
+  for (const int index : {-1, 5, 7, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FormatChoice::kBin) << index;
+}
+
+// Formats that leave addresses undefined check the fill text as HEX does; a file its
+// format cannot read gives the block's message and a line that says where and why.
+TEST_F(ImageLoaderTest, FillAndFailureDetailOfEveryFormatOfRecords) {
+  const std::string srec = dir.Write("fw.s19", kSrecText);
+  const std::string elf = dir.Write("fw.elf", kElfBytes);
+  for (const std::string& file : {srec, elf}) {
+    EXPECT_FALSE(Load(file, "100", 0, "文件2"));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"文件2填充值错误,填充值范围：00-FF"}) << file;
+    ASSERT_TRUE(Load(file, "5a", 0));
+    EXPECT_EQ(image().fill(), 0x5A);
+  }
+  const struct {
+    std::string file;
+    std::string detail;
+  } failures[] = {
+      {dir.Write("bad.hex", test::DataRecord(0, {1}) + "\r\n:0100000001FF\r\n"), ":2: checksum is FF, the record needs FE"},
+      {dir.Write("bad.s19", kSrecText + "\r\nS9030000FD\r\n"), ":3: checksum is FD, the record needs FC"},
+      {dir.Write("bad.elf", kElfBytes.substr(0, 40)), ": the file ends inside the ELF header"},
+      {dir.Write("bad.mot", "\x7F" "ELF"), ":1: the line starts with byte 0x7F, not with 'S'"},
+  };
+  for (const auto& f : failures) {
+    EXPECT_FALSE(Load(f.file, "00", 0, "文件2"));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"打开文件2出错!"}) << f.file;
+    EXPECT_EQ(sink.details, std::vector<std::string>{f.file + f.detail});
+  }
+  // The file is named as the block gives it.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  EXPECT_FALSE(Load("bad.s19", "00", 0));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(sink.details, std::vector<std::string>{"bad.s19:3: checksum is FD, the record needs FC"});
 }
 
 TEST_F(ImageLoaderTest, FillTexts) {

@@ -98,6 +98,7 @@ TEST(LoadInterfaceTextsTest, TheBuiltExecutableCarriesTheInterfaceTexts) {
       {package::kOpenKey, "打开"},
       {package::kSaveAsBinKey, "另存为BIN"},
       {package::kSaveAsHexKey, "另存为HEX"},
+      {package::kSaveAsSrecKey, "另存为SREC"},
       {package::kCompareKey, "对比"},
       {package::kHelpKey, "帮助"},
       {package::kCompareCaptionKey, "当HEX文件和BIN文件对比时"},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,7 +10,17 @@
 
 #include "image/firmware_image.h"
 #include "image/hex_reader.h"
+#include "image/read_result.h"
 #include "platform/byte_buffer.h"
+
+namespace duomira::image {
+
+// How a test shows a failure that differs from the one expected.
+inline void PrintTo(const LoadFailure& failure, std::ostream* os) {
+  *os << "line " << (failure.line ? std::to_string(*failure.line) : "none") << ": " << failure.reason;
+}
+
+}  // namespace duomira::image
 
 namespace duomira::test {
 

@@ -15,7 +15,10 @@ namespace {
 // Prints what the window would show in a box, so that nothing waits for a click.
 class PrintingUiService : public duomira::app::UiService {
  public:
-  void ShowMessage(QWidget*, const QString& text) override { std::cerr << text.toStdString() << '\n'; }
+  void ShowMessage(QWidget*, const QString& text, const QString& detail) override {
+    if (!detail.isEmpty()) std::cerr << detail.toStdString() << '\n';
+    std::cerr << text.toStdString() << '\n';
+  }
   void ShowException(QWidget*, const QString& message) override { std::cerr << message.toStdString() << ".\n"; }
   std::optional<QString> RunFileDialog(QWidget*, const duomira::app::FileDialogState&) override { return std::nullopt; }
   void OpenUrl(const QString&) override {}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "image/firmware_image.h"
+#include "image/read_result.h"
+
+namespace duomira::image {
+
+// One file format: the name the command line knows it by, the name the window shows, the
+// extensions that name it, a test of a file's first bytes for files whose extension names
+// no format, and how it is read and written. Adding a format means adding its entry.
+struct FormatEntry {
+  FileFormat format;
+  std::string_view name;     // for --format and --to
+  std::string_view caption;  // the window's format item
+  std::span<const std::string_view> extensions;  // with the dot, compared without regard to case
+  // True when the content is of this format whatever its name; nullptr: no such test.
+  bool (*recognises)(std::span<const std::uint8_t> content);
+  // Reads the content into image with the fill for undefined addresses. nullptr for BIN,
+  // whose bytes become the image as they stand, placed at the file block's base.
+  ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill);
+  // Writes the image; binBase is where a BIN file starts. nullptr: the format is only read.
+  void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase);
+};
+
+// Every format, in the order of the window's format items after "默认" (by extension).
+std::span<const FormatEntry> Formats();
+
+const FormatEntry& FormatOf(FileFormat format);
+
+// The format a file name's extension names (without regard to case), if any.
+const FormatEntry* FormatByExtension(std::string_view fileName);
+
+// The format of a file whose extension names none: the first whose content test holds,
+// else BIN.
+const FormatEntry& FormatByContent(std::span<const std::uint8_t> content);
+
+// The extensions of a format as the patterns of a file dialog: "*.S19;*.S28;...".
+std::string ExtensionPatterns(FileFormat format);
+
+}  // namespace duomira::image

@@ -1,0 +1,24 @@
+#include "image/read_result.h"
+
+#include "image/hex_digits.h"
+
+namespace duomira::image {
+
+std::string FailureDetail(std::string_view fileName, const LoadFailure& failure) {
+  std::string detail(fileName);
+  if (failure.line) detail += ":" + std::to_string(*failure.line);
+  return detail + ": " + failure.reason;
+}
+
+std::string CountOf(std::uint64_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string QuotedCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
+  const auto pair = kUpperHexPairs[byte];
+  return std::string("byte 0x") + pair[0] + pair[1];
+}
+
+}  // namespace duomira::image

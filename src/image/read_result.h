@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace duomira::image {
+
+// Where and why a file's content could not be read: the line (from 1) of a text format,
+// or none where the reason names its own place (an ELF header, a section).
+struct LoadFailure {
+  std::optional<std::uint64_t> line;
+  std::string reason;
+
+  bool operator==(const LoadFailure&) const = default;
+};
+
+// What reading a file's content came to: true when it was read, else its first failure.
+class ReadResult {
+ public:
+  ReadResult() = default;
+  // A reader returns its failure as it stands.
+  ReadResult(LoadFailure failure) : failure_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+
+  explicit operator bool() const { return !failure_; }
+  const std::optional<LoadFailure>& failure() const { return failure_; }
+
+ private:
+  std::optional<LoadFailure> failure_;
+};
+
+// The line that tells a user where and why a file failed to load: "NAME:LINE: REASON", or
+// "NAME: REASON" without a line, the file named as the user gave it.
+std::string FailureDetail(std::string_view fileName, const LoadFailure& failure);
+
+// A number and its noun: "1 byte", "2 bytes".
+std::string CountOf(std::uint64_t count, std::string_view noun);
+
+// A byte of a text as a reason quotes it: 'G' when it is printable ASCII, else byte 0xB0.
+std::string QuotedCharacter(char c);
+
+}  // namespace duomira::image

@@ -1,0 +1,153 @@
+#include "image/srec_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "support/hex_records.h"
+#include "support/images.h"
+#include "support/srec_records.h"
+
+namespace duomira::image {
+namespace {
+
+using namespace std::string_literals;
+using test::Defined;
+using test::RunsOf;
+using test::Sequence;
+using test::SrecRecord;
+
+const std::string kHeader = SrecRecord(0, 0, {'h', 'd', 'r'});
+const std::string kData = SrecRecord(1, 0x0010, {0x01, 0x02, 0x03});  // "S106001001020" "3E3"
+const std::string kEnd = SrecRecord(9, 0, {});                         // "S9030000FC"
+
+std::string Lines(std::initializer_list<std::string> lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  std::optional<LoadFailure> failure;  // nullopt: read
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SrecTextTest : public ::testing::TestWithParam<Case> {};
+
+// Accepted texts define 01 02 03 at 0x10; the line and the reason of each failure.
+TEST_P(SrecTextTest, ReadsOrFailsWithItsReason) {
+  FirmwareImage image(FileFormat::kBin);
+  const ReadResult read = ReadSrecText(GetParam().text, image, 0xFF);
+  EXPECT_EQ(read.failure(), GetParam().failure);
+  EXPECT_EQ(image.format(), FileFormat::kSrec);
+  EXPECT_EQ(image.fill(), 0xFF);
+  if (read) {
+    EXPECT_EQ(Defined(image), (std::map<std::uint32_t, std::uint8_t>{{0x10, 1}, {0x11, 2}, {0x12, 3}}));
+  }
+}
+
+LoadFailure At(std::uint64_t line, std::string reason) { return {line, std::move(reason)}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SrecTextTest,
+    ::testing::Values(
+        Case{"CrLf", Lines({kHeader, kData, SrecRecord(5, 1, {}), kEnd}), std::nullopt},
+        Case{"LfOnly", Lines({kHeader, kData, kEnd}, "\n"), std::nullopt},
+        Case{"CrOnly", Lines({kHeader, kData, kEnd}, "\r"), std::nullopt},
+        Case{"LastLineWithoutBreak", kHeader + "\n" + kData, std::nullopt},
+        Case{"NoHeaderNoEnd", kData + "\r\n", std::nullopt},
+        Case{"BlankLines", Lines({"", kHeader, "", "", kData, "   ", kEnd, ""}), std::nullopt},
+        Case{"TrailingBlanksAndTabs", Lines({kHeader + " ", kData + " \t ", kEnd + "\t"}), std::nullopt},
+        Case{"LowerCaseDigits", Lines({"S106001001020" "3e3"}), std::nullopt},
+        Case{"EndRecordEndsTheText", Lines({kData, kEnd, "garbage", SrecRecord(1, 0x20, {9})}), std::nullopt},
+        Case{"NulEndsTheText", kData + "\r\n\0"s + "garbage\r\n", std::nullopt},
+        Case{"EndOfAnotherWidth", Lines({kData, SrecRecord(7, 0x08000000, {})}), std::nullopt},
+        Case{"S6Count", Lines({kData, SrecRecord(6, 1, {})}), std::nullopt},
+        Case{"EmptyDataRecordCounts", Lines({kData, SrecRecord(1, 0x40, {}), SrecRecord(5, 2, {})}), std::nullopt},
+        Case{"LeadingBlank", Lines({" " + kData}), At(1, "the line starts with ' ', not with 'S'")},
+        Case{"LowerCaseS", Lines({kHeader, "s106001001020" "3E3"}), At(2, "the line starts with 's', not with 'S'")},
+        Case{"IntelHexLine", Lines({":00000001FF"}), At(1, "the line starts with ':', not with 'S'")},
+        Case{"ByteOrderMark", "\xEF\xBB\xBF" + Lines({kData}), At(1, "the line starts with byte 0xEF, not with 'S'")},
+        Case{"NoTypeDigit", Lines({"SX06001001020" "3E3"}), At(1, "'S' is not followed by a record type digit")},
+        Case{"SAlone", Lines({kData, "S"}), At(2, "'S' is not followed by a record type digit")},
+        Case{"BadDigit", Lines({"S1060010010G03E3"}), At(1, "character 12 is 'G', not a hexadecimal digit")},
+        Case{"BlankInside", Lines({"S106001001 0203E3"}), At(1, "character 11 is ' ', not a hexadecimal digit")},
+        Case{"OddDigits", Lines({kData + "0"}), At(1, "the line holds an odd number of digits (15) after the type")},
+        Case{"TypeOnly", Lines({"S1"}), At(1, "the record has no count")},
+        Case{"CountTooLarge", Lines({"S107001001020" "3E3"}), At(1, "the count says 7 bytes follow it, the line holds 6")},
+        Case{"PairsAfterTheChecksum", Lines({kData + "00"}), At(1, "the count says 6 bytes follow it, the line holds 7")},
+        Case{"BadChecksum", Lines({kHeader, "S106001001020" "3E4"}), At(2, "checksum is E4, the record needs E3")},
+        Case{"S4", Lines({kData, SrecRecord(4, 0, {1})}), At(2, "record type S4 does not exist")},
+        Case{"CountBelowTheAddress", Lines({"S2030000FC"}), At(1, "the count of an S2 record must be at least 4, it is 3")},
+        Case{"S5MoreThanCounted", Lines({kHeader, kData, SrecRecord(5, 2, {})}),
+             At(3, "the S5 record counts 2 data records, but 1 came before it: records were lost")},
+        Case{"S5FewerThanRead", Lines({kData, kData, SrecRecord(5, 1, {})}),
+             At(3, "the S5 record counts 1 data record, but 2 came before it: records were lost")},
+        Case{"S5WithData", Lines({kData, SrecRecord(5, 1, {0})}), At(2, "an S5 record holds its 2-byte field and nothing more")},
+        Case{"S9WithData", Lines({kData, SrecRecord(9, 0, {0})}), At(2, "an S9 record holds its 2-byte field and nothing more")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SrecReaderTest, DataRecordsOfEachAddressWidth) {
+  const struct {
+    const char* name;
+    std::string text;
+    test::Runs runs;
+  } cases[] = {
+      {"S1", Lines({SrecRecord(1, 0xFFF0, Sequence(0, 16))}), {{0xFFF0, Sequence(0, 16)}}},
+      // No wrap at 16 or 24 bits: the address field only limits where a record starts.
+      {"S1PastFFFF", Lines({SrecRecord(1, 0xFFFE, {1, 2, 3})}), {{0xFFFE, {1, 2, 3}}}},
+      {"S2", Lines({SrecRecord(2, 0x123456, {7})}), {{0x123456, {7}}}},
+      {"S3", Lines({SrecRecord(3, 0x08000000, Sequence(1, 16))}), {{0x08000000, Sequence(1, 16)}}},
+      {"S3AtTheTop", Lines({SrecRecord(3, 0xFFFFFFFF, {9})}), {{0xFFFFFFFF, {9}}}},
+      // Past 0xFFFFFFFF the bytes go on at 0, as srec_cat places them.
+      {"S3PastTheTop", Lines({SrecRecord(3, 0xFFFFFFFE, {1, 2, 3, 4})}), {{0, {3, 4}}, {0xFFFFFFFE, {1, 2}}}},
+      {"Mixed", Lines({SrecRecord(3, 0x20000, {3}), SrecRecord(1, 0x10, {1}), SrecRecord(2, 0x10000, {2})}),
+       {{0x10, {1}}, {0x10000, {2}}, {0x20000, {3}}}},
+      // Later records win where records overlap.
+      {"LaterWins", Lines({SrecRecord(1, 0, {1, 2, 3, 4}), SrecRecord(1, 1, {9, 9}), SrecRecord(1, 2, {7})}),
+       {{0, {1, 9, 7, 4}}}},
+      // An S0 record's bytes are a header, never data.
+      {"HeaderIsNoData", Lines({SrecRecord(0, 0x10, {1, 2, 3}), SrecRecord(1, 0x20, {4})}), {{0x20, {4}}}},
+      {"LongestRecord", Lines({SrecRecord(3, 0x100, Sequence(0, 250))}), {{0x100, Sequence(0, 250)}}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    ASSERT_TRUE(ReadSrecText(c.text, image, 0)) << c.name;
+    EXPECT_EQ(RunsOf(image), c.runs) << c.name;
+  }
+}
+
+// A count record holds the number modulo its field's range, as srec_cat reads it.
+TEST(SrecReaderTest, CountRecordsWrapAtTheirWidth) {
+  std::string text;
+  for (std::uint32_t k = 0; k < 65537; ++k) text += SrecRecord(1, k % 0x10000, {static_cast<std::uint8_t>(k)}) + "\n";
+  FirmwareImage image;
+  EXPECT_TRUE(ReadSrecText(text + SrecRecord(5, 1, {}) + "\n", image, 0));
+  EXPECT_TRUE(ReadSrecText(text + SrecRecord(6, 65537, {}) + "\n", image, 0));
+  const ReadResult wrong = ReadSrecText(text + SrecRecord(5, 65535, {}) + "\n", image, 0);
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.failure()->line, 65538u);
+}
+
+TEST(SrecReaderTest, AFailureKeepsWhatEarlierLinesStored) {
+  FirmwareImage image;
+  EXPECT_FALSE(ReadSrecText(Lines({SrecRecord(1, 4, {1, 2}), "S1040000", SrecRecord(1, 0x10, {3})}), image, 0xEE));
+  EXPECT_EQ(Defined(image), (std::map<std::uint32_t, std::uint8_t>{{4, 1}, {5, 2}}));
+  EXPECT_EQ(image.fill(), 0xEE);
+}
+
+TEST(SrecReaderTest, TheLineNumberCountsBlankLinesAndEveryBreak) {
+  FirmwareImage image;
+  const ReadResult read = ReadSrecText(kData + "\n\r\n\r\r" + kData + "\r\nS9", image, 0);
+  ASSERT_FALSE(read);
+  // LF, CR LF, CR, CR: four breaks, so the second record is on line 5 and the bad one on 6.
+  EXPECT_EQ(read.failure(), (LoadFailure{6, "the record has no count"}));
+}
+
+}  // namespace
+}  // namespace duomira::image

@@ -1,0 +1,95 @@
+#include "image/srec_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/srec_reader.h"
+#include "platform/platform_error.h"
+#include "support/hex_records.h"
+#include "support/images.h"
+#include "support/srec_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::image {
+namespace {
+
+using test::Sequence;
+using test::SrecRecord;
+
+const std::string kHeader = SrecRecord(0, 0, {'D', 'u', 'o', 'm', 'i', 'r', 'a'});
+
+std::string Text(const FirmwareImage& image) { return test::AsString(FormatSrecText(image).bytes()); }
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(SrecWriterTest, HeaderRecordsOfSixteenBytesCountAndEnd) {
+  const FirmwareImage image = test::HexImage(test::HexText({test::DataRecord(0x0100, Sequence(0, 20)), test::DataRecord(0x0200, {7})}));
+  EXPECT_EQ(Text(image), Lines({kHeader, SrecRecord(1, 0x0100, Sequence(0, 16)), SrecRecord(1, 0x0110, Sequence(16, 4)),
+                                SrecRecord(1, 0x0200, {7}), SrecRecord(5, 3, {}), SrecRecord(9, 0, {})}));
+  EXPECT_EQ(Text(FirmwareImage()), Lines({kHeader, SrecRecord(5, 0, {}), SrecRecord(9, 0, {})}));
+}
+
+// The smallest data type whose address holds the highest defined address, for the whole
+// file, and the end record of that type.
+TEST(SrecWriterTest, TheHighestAddressChoosesTheRecordType) {
+  const struct {
+    std::uint32_t start;
+    std::size_t size;
+    int type;
+  } cases[] = {
+      {0xFFF0, 16, 1}, {0xFFF0, 17, 2}, {0xFFFFF0, 16, 2}, {0xFFFFF1, 16, 3}, {0x08000000, 4, 3}, {0xFFFFFFF0, 16, 3},
+  };
+  for (const auto& c : cases) {
+    const FirmwareImage image = test::BinImage(Sequence(1, c.size), c.start);
+    const std::string text = Text(image);
+    std::vector<std::string> expected = {kHeader};
+    for (std::size_t at = 0; at < c.size; at += 16) {
+      const std::size_t n = std::min<std::size_t>(16, c.size - at);
+      expected.push_back(SrecRecord(c.type, static_cast<std::uint32_t>(c.start + at), Sequence(static_cast<std::uint8_t>(1 + at), n)));
+    }
+    expected.push_back(SrecRecord(5, static_cast<std::uint32_t>(expected.size() - 1), {}));
+    expected.push_back(SrecRecord(10 - c.type, 0, {}));
+    EXPECT_EQ(text, Lines(expected)) << c.start << " " << c.size;
+  }
+}
+
+// Above 65535 data records the count goes into an S6 record.
+TEST(SrecWriterTest, CountRecordOfTheNumberOfDataRecords) {
+  for (const std::uint32_t records : {65535u, 65536u}) {
+    const FirmwareImage image = test::BinImage(std::vector<std::uint8_t>(std::size_t{records} * 16, 0x5A));
+    const std::string text = Text(image);
+    const std::string count = records <= 0xFFFF ? SrecRecord(5, records, {}) : SrecRecord(6, records, {});
+    EXPECT_NE(text.find("\r\n" + count + "\r\n" + SrecRecord(8, 0, {}) + "\r\n"), std::string::npos) << records;
+    FirmwareImage reread;
+    EXPECT_TRUE(ReadSrecText(text, reread, 0)) << records;
+    EXPECT_EQ(test::RunsOf(reread), test::RunsOf(image));
+  }
+}
+
+TEST(SrecWriterTest, ReadsBackAsTheSameImage) {
+  const FirmwareImage image = test::HexImage(
+      test::HexText({test::DataRecord(0x0000, Sequence(0, 255)), test::LinearAddressRecord(0x0800), test::DataRecord(0xFFF8, Sequence(3, 40)),
+                     test::LinearAddressRecord(0xFFFF), test::DataRecord(0xFFFF, {0xEE})}));
+  FirmwareImage reread;
+  ASSERT_TRUE(ReadSrecText(Text(image), reread, 0));
+  EXPECT_EQ(test::RunsOf(reread), test::RunsOf(image));
+}
+
+TEST(SrecWriterTest, SaveSrecFileReplacesTheFileWhole) {
+  test::TempDir dir;
+  const FirmwareImage image = test::BinImage({1, 2, 3}, 0x20);
+  const std::string file = dir.Write("fw.s19", "old");
+  SaveSrecFile(image, file);
+  EXPECT_EQ(test::ReadFile(file), Text(image));
+  EXPECT_THROW(SaveSrecFile(image, dir.File("missing/fw.s19")), platform::PlatformError);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.s19"});
+}
+
+}  // namespace
+}  // namespace duomira::image
