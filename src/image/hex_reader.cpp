@@ -1,13 +1,19 @@
 #include "image/hex_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "image/hex_digits.h"
 #include "image/file_content.h"
 #include "image/image_builder.h"
+#include "platform/cancellation.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
@@ -111,13 +117,22 @@ std::string ChecksumReason(const Record& record) {
          std::string(kUpperHexPairs[needed].data(), 2);
 }
 
-// Reads the records into the builder up to the first malformed line.
-ReadResult ReadHexRecords(std::string_view text, ImageBuilder& builder) {
+// How reading a stretch of records ended.
+struct Pass {
+  ReadResult result;
+  bool endRecord = false;   // a record of count 0 ended the text
+  std::uint32_t base = 0;   // the address base in force after the last line read
+  std::uint64_t lines = 0;  // lines read
+};
+
+// Reads the records of `text` into the builder up to the first malformed line, from the
+// given address base, counting lines from firstLine.
+Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, std::uint32_t base, std::uint64_t firstLine) {
   // Extended segment (02) and linear (04) address records both set the base; the last seen wins.
-  std::uint32_t base = 0;
+  Pass pass;
   platform::LineReader lines(text);
   Record record;
-  for (std::uint64_t number = 1;; ++number) {
+  for (std::uint64_t number = firstLine;; ++number) {
     if (const std::size_t length = DecodeExactRecord(lines.Remaining(), record); length != 0) {
       lines.SkipLine(length);
     } else {
@@ -125,11 +140,21 @@ ReadResult ReadHexRecords(std::string_view text, ImageBuilder& builder) {
       if (!lines.Next(line)) break;
       std::optional<std::string> malformed = DecodeLine(line, record);
       if (!malformed) malformed = CheckLength(record);
-      if (malformed) return LoadFailure{number, std::move(*malformed)};
+      if (malformed) {
+        pass.result = LoadFailure{number, std::move(*malformed)};
+        break;
+      }
       record.sum = RecordSum(record);
     }
-    if (record.count() == 0) return {};
-    if (record.sum != 0) return LoadFailure{number, ChecksumReason(record)};
+    ++pass.lines;
+    if (record.count() == 0) {
+      pass.endRecord = true;
+      break;
+    }
+    if (record.sum != 0) {
+      pass.result = LoadFailure{number, ChecksumReason(record)};
+      break;
+    }
     if (IsAddressRecord(record, 0x04)) {
       base = std::uint32_t{record.word()} << 16;
     } else if (IsAddressRecord(record, 0x02)) {
@@ -138,14 +163,80 @@ ReadResult ReadHexRecords(std::string_view text, ImageBuilder& builder) {
       builder.Define(base + record.offset(), {record.data(), record.count()});
     }
   }
+  pass.base = base;
+  return pass;
+}
+
+// Below this size a text is read on one thread: a second one would cost more than it saves.
+constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
+
+// The address base that the last well-formed address record before `end` sets, or 0: what
+// the records from `end` on start with when every line before it is sound.
+std::uint32_t BaseBefore(std::string_view text, std::size_t end) {
+  Record record;
+  for (std::size_t at = end; at > 0;) {
+    const std::size_t found = text.rfind(":0200000", at - 1);
+    if (found == std::string_view::npos) return 0;
+    const bool lineStart = found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r';
+    if (lineStart && DecodeExactRecord(text.substr(found), record) != 0 && record.sum == 0) {
+      if (IsAddressRecord(record, 0x04)) return std::uint32_t{record.word()} << 16;
+      if (IsAddressRecord(record, 0x02)) return std::uint32_t{record.word()} << 4;
+    }
+    at = found;
+  }
+  return 0;
+}
+
+// A large text read as two halves on two threads, split at a line start. The second half
+// starts from the base the first one's last address record sets, which is the base the
+// first half leaves when all its lines are sound; when they are not, or an end record
+// ends the first half, the second half does not count. So the image is always what reading
+// line by line gives.
+ReadResult ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
+  const std::size_t lineBreak = text.find('\n', text.size() / 2);
+  if (lineBreak == std::string_view::npos) return ReadHexRecords(text, builder, 0, 1).result;
+  const std::string_view first = text.substr(0, lineBreak + 1);
+  const std::string_view second = text.substr(lineBreak + 1);
+
+  ImageBuilder secondBuilder;
+  std::uint32_t assumedBase = 0;
+  Pass secondPass;
+  std::exception_ptr secondFailure;
+  const std::atomic<bool>* stop = platform::CurrentCancellationFlag();
+  std::thread worker([&] {
+    const platform::CancellationScope scope(stop);
+    try {
+      assumedBase = BaseBefore(text, first.size());
+      secondPass = ReadHexRecords(second, secondBuilder, assumedBase, 1);
+    } catch (...) {
+      secondFailure = std::current_exception();
+    }
+  });
+  Pass firstPass;
+  try {
+    firstPass = ReadHexRecords(first, builder, 0, 1);
+  } catch (...) {
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (!firstPass.result || firstPass.endRecord) return firstPass.result;
+  assert(firstPass.base == assumedBase);
+  if (secondFailure) std::rethrow_exception(secondFailure);
+  builder.Append(std::move(secondBuilder));
+  if (const auto& failure = secondPass.result.failure()) {
+    return LoadFailure{*failure->line + firstPass.lines, failure->reason};
+  }
   return {};
 }
 
 }  // namespace
 
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
+  // The text ends at its first NUL, in either half.
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
   ImageBuilder builder;
-  ReadResult read = ReadHexRecords(text, builder);
+  ReadResult read = text.size() >= kTwoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadHexRecords(text, builder, 0, 1).result;
   image = std::move(builder).Build(FileFormat::kHex, fill);
   return read;
 }

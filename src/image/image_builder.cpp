@@ -10,31 +10,45 @@ namespace duomira::image {
 void ImageBuilder::Define(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   const std::uint64_t room = (std::uint64_t{1} << 32) - address;
   if (bytes.size() > room) {
-    Append(address, bytes.first(static_cast<std::size_t>(room)));
+    AppendRecord(address, bytes.first(static_cast<std::size_t>(room)));
     bytes = bytes.subspan(static_cast<std::size_t>(room));
     address = 0;
   }
-  if (!bytes.empty()) Append(address, bytes);
+  if (!bytes.empty()) AppendRecord(address, bytes);
 }
 
-void ImageBuilder::Append(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+void ImageBuilder::AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   // Often enough to stop a large file's reading at once, seldom enough to cost nothing.
   if (++appends_ % 4096 == 0) platform::ThrowIfCancelled();
   const std::size_t offset = bytes_.size();
   bytes_.resize(offset + bytes.size());
   std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
-  const auto length = static_cast<std::uint32_t>(bytes.size());
+  AddPiece({address, static_cast<std::uint32_t>(bytes.size()), offset});
+}
+
+void ImageBuilder::AddPiece(const Piece& piece) {
   if (!pieces_.empty()) {
-    // The last piece's bytes end where these begin, so a record that follows it in the
-    // address space simply lengthens it.
+    // A piece that follows the last one in the address space and in bytes_ lengthens it.
     Piece& last = pieces_.back();
-    if (address == last.end()) {
-      last.length += length;
+    if (piece.start == last.end() && last.offset + last.length == piece.offset) {
+      last.length += piece.length;
       return;
     }
-    if (address < last.end()) ascending_ = false;
+    if (piece.start <= last.end()) ascending_ = false;
   }
-  pieces_.push_back({address, length, offset});
+  pieces_.push_back(piece);
+}
+
+void ImageBuilder::Append(ImageBuilder&& later) {
+  if (later.pieces_.empty()) return;
+  const std::size_t shift = bytes_.size();
+  bytes_.resize(shift + later.bytes_.size());
+  std::memcpy(bytes_.data() + shift, later.bytes_.data(), later.bytes_.size());
+  if (!later.ascending_) ascending_ = false;
+  for (Piece piece : later.pieces_) {
+    piece.offset += shift;
+    AddPiece(piece);
+  }
 }
 
 // Turns the pieces into ascending runs that neither overlap nor touch: the runs are the

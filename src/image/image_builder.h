@@ -21,6 +21,10 @@ class ImageBuilder {
   // Throws PlatformError::OutOfMemory when the defined bytes outgrow a buffer's limit.
   void Define(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
+  // Defines what `later` defined, after everything defined here: later's bytes win where
+  // the two overlap, as if its records had come after these in one file.
+  void Append(ImageBuilder&& later);
+
   // The image of everything defined so far; the builder is used up.
   FirmwareImage Build(FileFormat format, std::uint8_t fill) &&;
 
@@ -33,7 +37,8 @@ class ImageBuilder {
     std::uint64_t end() const { return std::uint64_t{start} + length; }
   };
 
-  void Append(std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void AddPiece(const Piece& piece);
   void Normalise();
 
   platform::ByteBuffer bytes_;  // the record data in file order

@@ -17,7 +17,9 @@ class Cancelled : public std::exception {
 // leaves its target untouched, as any failed write does. Threads without a scope never stop.
 class CancellationScope {
  public:
-  explicit CancellationScope(const std::atomic<bool>& flag);
+  explicit CancellationScope(const std::atomic<bool>& flag) : CancellationScope(&flag) {}
+  // nullptr: work that never stops, as on a thread without a scope.
+  explicit CancellationScope(const std::atomic<bool>* flag);
   ~CancellationScope();
   CancellationScope(const CancellationScope&) = delete;
   CancellationScope& operator=(const CancellationScope&) = delete;
@@ -28,5 +30,8 @@ class CancellationScope {
 
 // Throws Cancelled when the calling thread's work was asked to stop.
 void ThrowIfCancelled();
+
+// The stop flag of the calling thread's work, for a thread it starts to share (nullptr: none).
+const std::atomic<bool>* CurrentCancellationFlag();
 
 }  // namespace duomira::platform

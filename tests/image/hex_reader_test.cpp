@@ -261,6 +261,84 @@ TEST(HexReaderTest, ShuffledRecordsGiveTheOrderedImage) {
   EXPECT_EQ(RunsOf(image), (test::Runs{{0, bytes}}));
 }
 
+// A text of several MiB is read in two halves at once; whatever the halves hold, the image
+// and the failure are those of reading line by line: the second half starts from the last
+// address record of the first, a later record wins across the halves, and a failure or an
+// end record in the first half leaves the second half unread.
+TEST(HexReaderTest, LargeTextsReadAsLineByLine) {
+  // Records of 16 bytes from 0x08000000 on, type-04 records at every 64 KiB, and one record
+  // at the very end that overwrites bytes of the first half.
+  constexpr std::uint32_t kStart = 0x08000000;
+  constexpr std::size_t kBytes = std::size_t{3} << 20;  // about 8.6 MiB of text
+  std::vector<std::uint8_t> bytes(kBytes);
+  for (std::size_t a = 0; a < kBytes; ++a) bytes[a] = static_cast<std::uint8_t>(a * 13 + (a >> 11));
+  std::vector<std::string> lines;
+  for (std::size_t a = 0; a < kBytes; a += 16) {
+    const std::uint32_t address = kStart + static_cast<std::uint32_t>(a);
+    if (address % 0x10000 == 0) lines.push_back(LinearAddressRecord(static_cast<std::uint16_t>(address >> 16)));
+    lines.push_back(DataRecord(static_cast<std::uint16_t>(address), std::vector<std::uint8_t>(bytes.begin() + a, bytes.begin() + a + 16)));
+  }
+  lines.push_back(LinearAddressRecord(0x0800));
+  lines.push_back(DataRecord(0x0100, {0xEE, 0xEE}));
+  std::vector<std::uint8_t> expected = bytes;
+  expected[0x100] = expected[0x101] = 0xEE;
+  {
+    FirmwareImage image;
+    ASSERT_TRUE(ReadHexText(HexText(lines), image, 0));
+    EXPECT_EQ(RunsOf(image), (test::Runs{{kStart, expected}}));
+  }
+  const auto withLine = [&lines](std::size_t index, const std::string& line) {
+    std::vector<std::string> changed = lines;
+    changed[index] = line;
+    return HexText(changed);
+  };
+  const std::size_t late = lines.size() - 10;
+  {
+    // A bad checksum late in the second half: its line number counts the first half's lines,
+    // and the records before it are all there.
+    FirmwareImage image;
+    const ReadResult read = ReadHexText(withLine(late, ":0100000000FE"), image, 0);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure()->line, late + 1);
+    const std::size_t before = 16 * static_cast<std::size_t>(std::count_if(
+                                         lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(late),
+                                         [](const std::string& line) { return line.compare(7, 2, "00") == 0; }));
+    EXPECT_EQ(RunsOf(image), (test::Runs{{kStart, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + before)}}));
+  }
+  {
+    // A malformed line early in the first half: nothing after it counts.
+    FirmwareImage image;
+    const ReadResult read = ReadHexText(withLine(5, "garbage"), image, 0);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure()->line, 6u);
+    EXPECT_EQ(image.range(), (AddressRange{kStart, kStart + 4 * 16 - 1}));
+  }
+  {
+    // An end record early in the first half ends the text there.
+    FirmwareImage image;
+    ASSERT_TRUE(ReadHexText(withLine(3, kEndRecord), image, 0));
+    EXPECT_EQ(image.range(), (AddressRange{kStart, kStart + 2 * 16 - 1}));
+  }
+  {
+    // Segment addressing across the halves: the second half starts from a type-02 base, and
+    // the second of two passes over the same megabyte wins.
+    std::vector<std::string> segmented;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t k = 0; k < 0x10000; ++k) {
+        if (k % 4096 == 0) segmented.push_back(SegmentAddressRecord(static_cast<std::uint16_t>(k / 4096 * 0x1000)));
+        segmented.push_back(DataRecord(static_cast<std::uint16_t>(k % 4096 * 16), Sequence(static_cast<std::uint8_t>(k + pass), 16)));
+      }
+    }
+    FirmwareImage image;
+    ASSERT_TRUE(ReadHexText(HexText(segmented), image, 0));
+    ASSERT_EQ(image.runs().size(), 1u);
+    EXPECT_EQ(image.DefinedByteCount(), 0x100000u);
+    const auto defined = Defined(image);
+    EXPECT_EQ(defined.at(0), 1);
+    EXPECT_EQ(defined.at(0xFFFF0), static_cast<std::uint8_t>(0xFFFF + 1));
+  }
+}
+
 TEST(HexReaderTest, LoadHexFileReadsTheFile) {
   test::TempDir dir;
   FirmwareImage image;
