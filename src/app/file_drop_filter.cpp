@@ -1,20 +1,28 @@
 #include "app/file_drop_filter.h"
 
 #include <QDropEvent>
+#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
 
 namespace duomira::app {
 namespace {
 
-QString DroppedFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile()) return {};
-  return data->urls().constFirst().toLocalFile();
+// The local files a drop carries, in order; none when it carries anything else.
+QStringList DroppedFiles(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  QStringList files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files << url.toLocalFile();
+  }
+  return files;
 }
 
 }  // namespace
 
-FileDropFilter::FileDropFilter(QLineEdit* nameBox, QObject* parent) : QObject(parent), nameBox_(nameBox) {}
+FileDropFilter::FileDropFilter(std::function<void(const QStringList&)> take, QObject* parent, int fewest)
+    : QObject(parent), take_(std::move(take)), fewest_(fewest) {}
 
 void FileDropFilter::Watch(QWidget* widget) {
   widget->setAcceptDrops(true);
@@ -26,15 +34,15 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDropEvent*>(event);
-      if (DroppedFile(drag->mimeData()).isEmpty()) break;
+      if (DroppedFiles(drag->mimeData()).size() < fewest_) break;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      const QString file = DroppedFile(drop->mimeData());
-      if (file.isEmpty()) break;
-      nameBox_->setText(file);
+      const QStringList files = DroppedFiles(drop->mimeData());
+      if (files.size() < fewest_) break;
+      take_(files);
       drop->acceptProposedAction();
       return true;
     }

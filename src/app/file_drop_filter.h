@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QLineEdit>
 #include <QObject>
+#include <QStringList>
+#include <functional>
 
 namespace duomira::app {
 
-// Takes a file dropped from the file manager onto the widgets it watches and puts its
-// path into a name box; other drops (plain text) pass on untouched.
+// Takes files dropped from the file manager onto the widgets it watches and hands their
+// paths on; drops of other things (plain text), or of fewer files than it needs, pass on
+// untouched.
 class FileDropFilter : public QObject {
  public:
-  FileDropFilter(QLineEdit* nameBox, QObject* parent);
+  // take(paths) gets the dropped files, at least `fewest` of them.
+  FileDropFilter(std::function<void(const QStringList&)> take, QObject* parent, int fewest = 1);
   // Starts watching a widget: it accepts drops from now on.
   void Watch(QWidget* widget);
 
@@ -17,7 +20,8 @@ class FileDropFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* nameBox_;
+  std::function<void(const QStringList&)> take_;
+  int fewest_;
 };
 
 }  // namespace duomira::app

@@ -4,7 +4,7 @@
 #include "app/app_setup.h"
 #include "app/command_line.h"
 #include "app/qt_ui_service.h"
-#include "app/tfm_main.h"
+#include "app/main_window.h"
 #include "app/window_settings_path.h"
 #include "platform/error_message.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   duomira::app::SetUpApplication(application);
   duomira::app::QtUiService service;
   try {
-    duomira::app::TfmMain window(service, duomira::app::WindowSettingsPath(),
+    duomira::app::MainWindow window(service, duomira::app::WindowSettingsPath(),
                                  QCoreApplication::applicationFilePath().toStdString());
     // What Qt leaves of the arguments once it has taken its own options.
     window.SetFileNames(QCoreApplication::arguments().mid(1));

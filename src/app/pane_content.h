@@ -18,6 +18,8 @@ class PaneContent {
   // The lines from the report come first, the text lines after them.
   std::size_t ReportLineCount() const { return report_ ? report_->BodyLineCount() : 0; }
   const std::vector<std::string>& TextLines() const { return lines_; }
+  // The report whose lines come first, if any.
+  const compare::DifferenceReport* Report() const { return report_.get(); }
   std::string Line(std::size_t index) const;
 
   // The whole content becomes the report's body lines.

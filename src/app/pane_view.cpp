@@ -213,6 +213,10 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown: return MoveCursor(current + page, extend);
     case Qt::Key_Home: return MoveCursor(0, extend);
     case Qt::Key_End: return MoveCursor(lines - 1, extend);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (hasSelection_) emit lineActivated(cursor_);
+      return;
     default: return QAbstractScrollArea::keyPressEvent(event);
   }
 }
@@ -229,6 +233,11 @@ void PaneView::mouseMoveEvent(QMouseEvent* event) {
   if (y < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
   if (y > viewport()->height()) verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
   MoveCursor(LineAtY(std::clamp(y, 0, viewport()->height() - 1)), true);
+}
+
+void PaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || content_.LineCount() == 0) return;
+  emit lineActivated(LineAtY(event->position().toPoint().y()));
 }
 
 void PaneView::contextMenuEvent(QContextMenuEvent* event) {

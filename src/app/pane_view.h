@@ -41,6 +41,8 @@ class PaneView : public QAbstractScrollArea {
   // The user asked to export the report as CSV or as JSON.
   void exportCsvRequested();
   void exportJsonRequested();
+  // The user double-clicked a line or pressed Enter on it.
+  void lineActivated(std::size_t line);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +50,7 @@ class PaneView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:

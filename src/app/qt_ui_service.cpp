@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -34,7 +36,11 @@ std::optional<QString> QtUiService::RunFileDialog(QWidget* parent, const FileDia
   // only clutter the list.
   fileDialog.setOption(QFileDialog::HideNameFilterDetails);
   fileDialog.setDefaultSuffix(dialog.defaultSuffix);
-  if (!dialog.lastFileName.isEmpty()) fileDialog.selectFile(dialog.lastFileName);
+  if (!dialog.lastFileName.isEmpty()) {
+    fileDialog.selectFile(dialog.lastFileName);
+  } else if (!dialog.folder.isEmpty()) {
+    fileDialog.setDirectory(dialog.folder);
+  }
   if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) return std::nullopt;
   return fileDialog.selectedFiles().constFirst();
 }
@@ -42,6 +48,13 @@ std::optional<QString> QtUiService::RunFileDialog(QWidget* parent, const FileDia
 void QtUiService::OpenUrl(const QString& address) {
   if (address.isEmpty()) return;
   QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+std::optional<QString> QtUiService::AskText(QWidget* parent, const QString& title, const QString& label, const QString& text) {
+  bool accepted = false;
+  const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &accepted);
+  if (!accepted) return std::nullopt;
+  return answer;
 }
 
 }  // namespace duomira::app

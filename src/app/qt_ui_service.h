@@ -11,6 +11,7 @@ class QtUiService : public UiService {
   void ShowException(QWidget* parent, const QString& message) override;
   std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogState& dialog) override;
   void OpenUrl(const QString& address) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label, const QString& text) override;
 };
 
 }  // namespace duomira::app

@@ -15,6 +15,7 @@ struct FileDialogState {
   QStringList nameFilters;  // Qt's "Description (patterns)" form
   QString defaultSuffix;    // without the dot; added to a save name typed without one
   QString lastFileName;
+  QString folder;  // where it starts while it has no name of its own to offer
 };
 
 // Everything of the window that waits for the user or leaves the program: message boxes,
@@ -32,6 +33,8 @@ class UiService {
   virtual std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogState& dialog) = 0;
   // Opens an address with the desktop's default handler.
   virtual void OpenUrl(const QString& address) = 0;
+  // Asks for a line of text, offering `text`; nothing when the user cancelled.
+  virtual std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label, const QString& text) = 0;
 };
 
 }  // namespace duomira::app

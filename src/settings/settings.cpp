@@ -30,6 +30,11 @@ WindowSettings ReadSettings(const std::string& iniPath) {
   settings.base2 = ini.ReadString(kSection, "Base2", defaults.base2);
   settings.fromLowest1 = ini.ReadInteger(kSection, "FromLowest1", 0) != 0;
   settings.fromLowest2 = ini.ReadInteger(kSection, "FromLowest2", 0) != 0;
+  settings.left = ini.ReadInteger(kSection, "Left", defaults.left);
+  settings.top = ini.ReadInteger(kSection, "Top", defaults.top);
+  settings.width = ini.ReadInteger(kSection, "Width", defaults.width);
+  settings.height = ini.ReadInteger(kSection, "Height", defaults.height);
+  settings.view = ini.ReadInteger(kSection, "View", defaults.view);
   return settings;
 }
 
@@ -46,6 +51,11 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteString(kSection, "Base2", settings.base2);
   ini.WriteInteger(kSection, "FromLowest1", settings.fromLowest1 ? 1 : 0);
   ini.WriteInteger(kSection, "FromLowest2", settings.fromLowest2 ? 1 : 0);
+  ini.WriteInteger(kSection, "Left", settings.left);
+  ini.WriteInteger(kSection, "Top", settings.top);
+  ini.WriteInteger(kSection, "Width", settings.width);
+  ini.WriteInteger(kSection, "Height", settings.height);
+  ini.WriteInteger(kSection, "View", settings.view);
   // The user's configuration folder may not exist before the first write.
   platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();

@@ -8,8 +8,9 @@
 namespace duomira::settings {
 
 // What the window keeps from one run to the next: the file blocks' names, format choices,
-// fill texts, base texts and whether a BIN is saved from the lowest address, and the
-// compare mode. Item indexes are stored as read; the window clamps them to its radio groups.
+// fill texts, base texts and whether a BIN is saved from the lowest address, the compare
+// mode, and where the window was, how large, and which view it showed. Item indexes are
+// stored as read; the window clamps them to its radio groups and itself to the screen.
 struct WindowSettings {
   std::string file1;
   std::string file2;
@@ -22,6 +23,12 @@ struct WindowSettings {
   std::string base2 = std::string(image::kDefaultBase);
   bool fromLowest1 = false;
   bool fromLowest2 = false;
+  // The window's client area on the screen, at its first start 939×559 at 221,177.
+  std::int32_t left = 221;
+  std::int32_t top = 177;
+  std::int32_t width = 939;
+  std::int32_t height = 559;
+  std::int32_t view = 0;  // 0 the list of differences, 1 the side-by-side view
 };
 
 // "Duomira.ini" in the folder.

@@ -28,6 +28,15 @@ class FakeUiService : public app::UiService {
     return answer;
   }
   void OpenUrl(const QString& address) override { urls << address; }
+  std::optional<QString> AskText(QWidget*, const QString& title, const QString&, const QString&) override {
+    questions << title;
+    std::optional<QString> answer;
+    if (!textAnswers.empty()) {
+      answer = textAnswers.front();
+      textAnswers.pop_front();
+    }
+    return answer;
+  }
 
   QStringList messages;
   QStringList details;  // one per message, empty where it had none
@@ -36,6 +45,8 @@ class FakeUiService : public app::UiService {
   QList<app::FileDialogState> dialogs;
   std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
   std::exception_ptr dialogFailure;            // thrown by every file dialog when set
+  QStringList questions;                       // the titles of the texts asked for
+  std::deque<std::optional<QString>> textAnswers;
 };
 
 }  // namespace duomira::test

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/app_setup.h"
-#include "app/tfm_main.h"
+#include "app/main_window.h"
 #include "app/window_settings_path.h"
 #include "fake_ui_service.h"
 #include "platform/folders.h"
@@ -24,10 +24,10 @@ class InstalledSettingsTest : public QObject {
   test::FakeUiService service_;
   std::unique_ptr<test::TempDir> home_;
 
-  std::unique_ptr<TfmMain> OpenWindow() {
-    return std::make_unique<TfmMain>(service_, WindowSettingsPath(), QCoreApplication::applicationFilePath().toStdString());
+  std::unique_ptr<MainWindow> OpenWindow() {
+    return std::make_unique<MainWindow>(service_, WindowSettingsPath(), QCoreApplication::applicationFilePath().toStdString());
   }
-  static QLineEdit* File1(const TfmMain& window) { return window.findChild<QLineEdit*>(QStringLiteral("edFile1")); }
+  static QLineEdit* File1(const MainWindow& window) { return window.findChild<QLineEdit*>(QStringLiteral("file1NameEdit")); }
 
  private slots:
   void initTestCase() {

@@ -18,7 +18,8 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   WriteSettings(path, defaults);
   EXPECT_EQ(test::ReadFile(path),
             "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
-            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n");
+            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nLeft=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
+            "View=0\r\n");
 }
 
 TEST(SettingsTest, ValuesComeBackAsStored) {

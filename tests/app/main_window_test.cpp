@@ -1,4 +1,4 @@
-#include "app/tfm_main.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +31,7 @@
 
 namespace duomira::app {
 
-class TfmMainTest : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
@@ -47,24 +47,27 @@ class TfmMainTest : public QObject {
     return qEnvironmentVariable("DUOMIRA_EXECUTABLE_UNDER_TEST", QStringLiteral(DUOMIRA_EXECUTABLE)).toStdString();
   }
 
-  std::unique_ptr<TfmMain> OpenWindow(const std::string& executable = Program()) {
-    return std::make_unique<TfmMain>(service_, SettingsPath(), executable);
+  std::unique_ptr<MainWindow> OpenWindow(const std::string& executable = Program()) {
+    return std::make_unique<MainWindow>(service_, SettingsPath(), executable);
   }
 
   template <class T>
-  static T* Find(const TfmMain& window, const char* name) {
+  static T* Find(const MainWindow& window, const char* name) {
     T* widget = window.findChild<T*>(QLatin1String(name));
     if (widget == nullptr) qFatal("no control %s", name);
     return widget;
   }
-  static QLineEdit* Edit(const TfmMain& w, const char* name) { return Find<QLineEdit>(w, name); }
-  static RadioGroup* Group(const TfmMain& w, const char* name) { return Find<RadioGroup>(w, name); }
-  static PaneView* Pane(const TfmMain& w) { return Find<PaneView>(w, "RichEdit1"); }
-  static void Click(const TfmMain& w, const char* button) {
+  static QLineEdit* Edit(const MainWindow& w, const char* name) { return Find<QLineEdit>(w, name); }
+  static RadioGroup* Group(const MainWindow& w, const char* name) { return Find<RadioGroup>(w, name); }
+  static PaneView* Pane(const MainWindow& w) { return Find<PaneView>(w, "reportPane"); }
+  // Long work runs on a worker thread: a command's click returns when its work has ended.
+  static void WaitIdle(const MainWindow& w) { QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 30000); }
+  static void Click(const MainWindow& w, const char* button) {
     QTest::mouseClick(Find<QPushButton>(w, button), Qt::LeftButton);
+    WaitIdle(w);
   }
 
-  static QStringList PaneLines(const TfmMain& window) {
+  static QStringList PaneLines(const MainWindow& window) {
     QStringList lines;
     const PaneContent& content = Pane(window)->content();
     content.ForEachLine(0, content.LineCount(), [&lines](std::string_view line) {
@@ -73,9 +76,9 @@ class TfmMainTest : public QObject {
     return lines;
   }
 
-  void SetFiles(TfmMain& window, const QString& file1, const QString& file2) {
-    Edit(window, "edFile1")->setText(file1);
-    Edit(window, "edFile2")->setText(file2);
+  void SetFiles(MainWindow& window, const QString& file1, const QString& file2) {
+    Edit(window, "file1NameEdit")->setText(file1);
+    Edit(window, "file2NameEdit")->setText(file2);
   }
 
  private slots:
@@ -92,21 +95,21 @@ class TfmMainTest : public QObject {
   void startsWithTheControlsOfTheTable() {
     // This test program carries no package: the captions stay empty, without a message.
     const auto window = OpenWindow(QCoreApplication::applicationFilePath().toStdString());
-    QCOMPARE(window->objectName(), QStringLiteral("fmMain"));
+    QCOMPARE(window->objectName(), QStringLiteral("mainWindow"));
     QCOMPARE(window->windowTitle(), QString::fromStdString(DescrambledCaption()));
-    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("00"));
-    QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), 0);
-    QVERIFY(Group(*window, "rgCompare")->title().isEmpty());
-    QCOMPARE(Group(*window, "rgCompare")->Count(), 3);
-    QVERIFY(Find<QLabel>(*window, "Label7")->text().isEmpty());
-    QVERIFY(window->FLinkURL.isEmpty());
+    QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("00"));
+    QCOMPARE(Group(*window, "file2FormatGroup")->ItemIndex(), 0);
+    QVERIFY(Group(*window, "compareModeGroup")->title().isEmpty());
+    QCOMPARE(Group(*window, "compareModeGroup")->Count(), 3);
+    QVERIFY(Find<QLabel>(*window, "homepageLabel")->text().isEmpty());
+    QVERIFY(window->homepageLink().isEmpty());
     QVERIFY(service_.messages.isEmpty() && service_.exceptions.isEmpty());
-    QCOMPARE(Find<QLabel>(*window, "Label6")->text(), QStringLiteral("文件1"));
-    QCOMPARE(Find<QLabel>(*window, "Label6")->font().pixelSize(), 24);
-    QCOMPARE(Find<QPushButton>(*window, "RzBitBtn1")->geometry(), QRect(368, 432, 129, 49));
-    QCOMPARE(Edit(*window, "edFile2")->geometry(), QRect(64, 48, 361, 23));
+    QCOMPARE(Find<QLabel>(*window, "file1Title")->text(), QStringLiteral("文件1"));
+    QCOMPARE(Find<QLabel>(*window, "file1Title")->font().pixelSize(), 24);
+    QCOMPARE(Find<QPushButton>(*window, "compareButton")->geometry(), QRect(368, 432, 129, 49));
+    QCOMPARE(Edit(*window, "file2NameEdit")->geometry(), QRect(64, 48, 361, 23));
     for (const char* button :
-         {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "saveSrec1", "saveSrec2", "RzBitBtn1", "RzBitBtn2"}) {
+         {"file2OpenButton", "file2SaveBinButton", "file2SaveHexButton", "file1OpenButton", "file1SaveBinButton", "file1SaveHexButton", "file1SaveSrecButton", "file2SaveSrecButton", "compareButton", "helpButton"}) {
       QVERIFY(Find<QPushButton>(*window, button)->text().isEmpty());
     }
   }
@@ -117,18 +120,18 @@ class TfmMainTest : public QObject {
     const struct {
       const char* control;
       const char* caption;
-    } captions[] = {{"Button4", "打开"},       {"Button1", "打开"},       {"Button5", "另存为BIN"}, {"Button2", "另存为BIN"},
-                    {"Button6", "另存为HEX"},  {"Button3", "另存为HEX"},  {"saveSrec1", "另存为SREC"},
-                    {"saveSrec2", "另存为SREC"}, {"RzBitBtn1", "对比"},    {"RzBitBtn2", "帮助"}};
+    } captions[] = {{"file1OpenButton", "打开"},       {"file2OpenButton", "打开"},       {"file1SaveBinButton", "另存为BIN"}, {"file2SaveBinButton", "另存为BIN"},
+                    {"file1SaveHexButton", "另存为HEX"},  {"file2SaveHexButton", "另存为HEX"},  {"file1SaveSrecButton", "另存为SREC"},
+                    {"file2SaveSrecButton", "另存为SREC"}, {"compareButton", "对比"},    {"helpButton", "帮助"}};
     for (const auto& c : captions) QCOMPARE(Find<QPushButton>(*window, c.control)->text(), QString::fromUtf8(c.caption));
-    RadioGroup* modes = Group(*window, "rgCompare");
+    RadioGroup* modes = Group(*window, "compareModeGroup");
     QCOMPARE(modes->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
     const QList<QRadioButton*> items = modes->findChildren<QRadioButton*>();
     QCOMPARE(items.size(), 3);
     QCOMPARE(items[2]->text(), QStringLiteral("HEX未用空间使用填充值再对比整个空间"));
     QCOMPARE(modes->ItemIndex(), 2);  // the restored choice survives the new texts
-    QVERIFY(!Find<QLabel>(*window, "Label7")->text().isEmpty());
-    QCOMPARE(window->FLinkURL, QStringLiteral("https://duomira.example/"));
+    QVERIFY(!Find<QLabel>(*window, "homepageLabel")->text().isEmpty());
+    QCOMPARE(window->homepageLink(), QStringLiteral("https://duomira.example/"));
     QVERIFY(service_.messages.isEmpty() && service_.exceptions.isEmpty());
   }
 
@@ -138,9 +141,9 @@ class TfmMainTest : public QObject {
     const auto window = OpenWindow(missing);
     QCOMPARE(service_.exceptions, QStringList{QString::fromStdString("Cannot open file " + missing + ".")});
     // The steps before the texts took effect; the texts keep what they were.
-    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("AB"));
+    QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("AB"));
     QCOMPARE(window->windowTitle(), QString::fromStdString(DescrambledCaption()));
-    QCOMPARE(Group(*window, "rgCompare")->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
+    QCOMPARE(Group(*window, "compareModeGroup")->title(), QStringLiteral("当HEX文件和BIN文件对比时"));
   }
 
   void theCaptionIsNotInTheProgramInTheClear() {
@@ -171,44 +174,44 @@ class TfmMainTest : public QObject {
     QFETCH(QStringList, lines);
     const auto window = OpenWindow();
     SetFiles(*window, swapped ? bin_ : hex_, swapped ? hex_ : bin_);
-    Edit(*window, swapped ? "edFill2" : "edFill1")->setText(QStringLiteral("ff"));
-    Group(*window, "rgCompare")->SetItemIndex(mode);
-    Click(*window, "RzBitBtn1");
+    Edit(*window, swapped ? "file2FillEdit" : "file1FillEdit")->setText(QStringLiteral("ff"));
+    Group(*window, "compareModeGroup")->SetItemIndex(mode);
+    Click(*window, "compareButton");
     QCOMPARE(PaneLines(*window), lines);
     QVERIFY(service_.messages.isEmpty());
   }
 
   void compareAppliesThePaneRules() {
     const auto window = OpenWindow();
-    Click(*window, "RzBitBtn2");
+    Click(*window, "helpButton");
     const QStringList help = PaneLines(*window);
     // No common address: the pane keeps its text and the range lines follow.
     const QString low = QString::fromStdString(dir_->Write("low.hex", test::HexText({test::DataRecord(0, {1})})));
     const QString high = QString::fromStdString(dir_->Write("high.hex", test::HexText({test::DataRecord(0x1000, {1})})));
     SetFiles(*window, high, low);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     const QStringList ranges{"文件长度或地址空间不同", "文件1地址空间：1000---1000", "文件2地址空间：0000---0000"};
     QCOMPARE(PaneLines(*window), help + ranges);
     // Equal images: the pane is cleared down to one line.
     SetFiles(*window, bin_, bin_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     QCOMPARE(PaneLines(*window), QStringList{"没有差异!"});
     // A second report replaces the first entirely.
     SetFiles(*window, hex_, bin_);
-    Click(*window, "RzBitBtn1");
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
+    Click(*window, "compareButton");
     QCOMPARE(PaneLines(*window), (QStringList{"地址  文件1 文件2", "0002:  03   00"}));
   }
 
   void aFailedLoadStopsTheCompareWithItsMessage() {
     const auto window = OpenWindow();
-    Click(*window, "RzBitBtn2");
+    Click(*window, "helpButton");
     const QStringList help = PaneLines(*window);
     SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), bin_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     SetFiles(*window, hex_, bin_);
-    Edit(*window, "edFill1")->setText(QStringLiteral("1FF"));
-    Click(*window, "RzBitBtn1");
+    Edit(*window, "file1FillEdit")->setText(QStringLiteral("1FF"));
+    Click(*window, "compareButton");
     QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1填充值错误,填充值范围：00-FF"}));
     QCOMPARE(PaneLines(*window), help);
   }
@@ -217,7 +220,7 @@ class TfmMainTest : public QObject {
   void theFormatGroupsShowFiveReadableItems() {
     const auto window = OpenWindow();
     window->show();
-    for (const char* name : {"rgFormat1", "rgFormat2"}) {
+    for (const char* name : {"file1FormatGroup", "file2FormatGroup"}) {
       RadioGroup* group = Group(*window, name);
       QCOMPARE(group->width(), 361);
       QCOMPARE(group->Count(), 5);
@@ -253,9 +256,9 @@ class TfmMainTest : public QObject {
         dir_->Write("v1.s19", test::HexText({test::SrecRecord(1, 0, {1, 2, 3}), test::SrecRecord(1, 5, {6})})));
     dir_->Write("Duomira.ini", "[Options]\r\nFormat1=" + std::to_string(format) + "\r\nFormat2=2\r\n");
     const auto window = OpenWindow();
-    QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), format);
+    QCOMPARE(Group(*window, "file1FormatGroup")->ItemIndex(), format);
     SetFiles(*window, srec, hex_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     if (lines.isEmpty()) {
       // Read as what it is not: the message and where and why.
       QCOMPARE(service_.messages, QStringList{"打开文件1出错!"});
@@ -275,7 +278,7 @@ class TfmMainTest : public QObject {
     elf.Add(test::ElfFile::Section{".data", 1, 0x2, 0x20000005, code + 5, 1});
     const auto window = OpenWindow();
     SetFiles(*window, QString::fromStdString(dir_->Write("v1.axf", elf.Bytes())), hex_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     QCOMPARE(PaneLines(*window), QStringList{"没有差异!"});
     QVERIFY(service_.messages.isEmpty());
   }
@@ -284,23 +287,27 @@ class TfmMainTest : public QObject {
     const auto window = OpenWindow();
     const QString bad = QString::fromStdString(dir_->Write("bad.s19", test::HexText({test::SrecRecord(1, 0, {1}), "S1040000FF00"})));
     SetFiles(*window, hex_, bad);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     QCOMPARE(service_.messages, QStringList{"打开文件2出错!"});
     QCOMPARE(service_.details, QStringList{bad + ":2: checksum is 00, the record needs FC"});
     // The system's own other messages come without a detail.
-    Edit(*window, "edFill1")->setText(QStringLiteral("zz"));
-    Click(*window, "RzBitBtn1");
+    Edit(*window, "file1FillEdit")->setText(QStringLiteral("zz"));
+    Click(*window, "compareButton");
     QCOMPARE(service_.details, (QStringList{bad + ":2: checksum is 00, the record needs FC", QString()}));
   }
 
   void helpTwiceGivesOneCopy() {
     const auto window = OpenWindow();
-    Click(*window, "RzBitBtn2");
-    Click(*window, "RzBitBtn2");
+    Click(*window, "helpButton");
+    Click(*window, "helpButton");
     const QStringList lines = PaneLines(*window);
-    QCOMPARE(lines.size(), 9);
+    // The nine lines of the first version, their two slips mended, then what this one adds.
+    QCOMPARE(lines.size(), 15);
     QCOMPARE(lines.first(), QStringLiteral("帮助:"));
-    QCOMPARE(platform::Utf8ToGbk(lines.join(QLatin1Char('\n')).toStdString()).size(), 577u);
+    QCOMPARE(platform::Utf8ToGbk(lines.mid(0, 9).join(QLatin1Char('\n')).toStdString()).size(), 577u);
+    QVERIFY(lines[2].startsWith(QStringLiteral("1.HEX文件是有格式的，")));
+    QVERIFY(lines[6].startsWith(QStringLiteral("3.有些烧录器不支持某些")));
+    QCOMPARE(lines[10], QStringLiteral("本版本新增："));
   }
 
   void saveCommands_data() {
@@ -311,12 +318,12 @@ class TfmMainTest : public QObject {
     const std::string srecOut = test::HexText({test::SrecRecord(0, 0, {'D', 'u', 'o', 'm', 'i', 'r', 'a'}),
                                                test::SrecRecord(1, 0, {1, 2, 3}), test::SrecRecord(1, 5, {6}),
                                                test::SrecRecord(5, 2, {}), test::SrecRecord(9, 0, {})});
-    QTest::newRow("file 1 as BIN") << "Button5" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
-    QTest::newRow("file 1 as HEX") << "Button6" << "HEX" << QString::fromStdString(hexOut);
-    QTest::newRow("file 1 as S-record") << "saveSrec1" << "SREC" << QString::fromStdString(srecOut);
-    QTest::newRow("file 2 as BIN") << "Button2" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
-    QTest::newRow("file 2 as HEX") << "Button3" << "HEX" << QString::fromStdString(hexOut);
-    QTest::newRow("file 2 as S-record") << "saveSrec2" << "SREC" << QString::fromStdString(srecOut);
+    QTest::newRow("file 1 as BIN") << "file1SaveBinButton" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 1 as HEX") << "file1SaveHexButton" << "HEX" << QString::fromStdString(hexOut);
+    QTest::newRow("file 1 as S-record") << "file1SaveSrecButton" << "SREC" << QString::fromStdString(srecOut);
+    QTest::newRow("file 2 as BIN") << "file2SaveBinButton" << "BIN" << QString::fromLatin1("\x01\x02\x03\x00\x00\x06", 6);
+    QTest::newRow("file 2 as HEX") << "file2SaveHexButton" << "HEX" << QString::fromStdString(hexOut);
+    QTest::newRow("file 2 as S-record") << "file2SaveSrecButton" << "SREC" << QString::fromStdString(srecOut);
   }
 
   void saveCommands() {
@@ -342,8 +349,8 @@ class TfmMainTest : public QObject {
   void saveWithoutALoadOpensNoDialog() {
     const auto window = OpenWindow();
     SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), hex_);
-    Edit(*window, "edFill2")->setText(QStringLiteral("zz"));
-    for (const char* button : {"Button5", "Button6", "saveSrec1", "Button2", "Button3", "saveSrec2"}) Click(*window, button);
+    Edit(*window, "file2FillEdit")->setText(QStringLiteral("zz"));
+    for (const char* button : {"file1SaveBinButton", "file1SaveHexButton", "file1SaveSrecButton", "file2SaveBinButton", "file2SaveHexButton", "file2SaveSrecButton"}) Click(*window, button);
     QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1不存在！", "文件1不存在！", "文件2填充值错误,填充值范围：00-FF",
                                              "文件2填充值错误,填充值范围：00-FF", "文件2填充值错误,填充值范围：00-FF"}));
     QVERIFY(service_.dialogs.isEmpty());
@@ -354,21 +361,21 @@ class TfmMainTest : public QObject {
     SetFiles(*window, hex_, hex_);
     const QString target = QString::fromStdString(dir_->File("missing/out.bin"));
     service_.answers = {target};
-    Click(*window, "Button5");
+    Click(*window, "file1SaveBinButton");
     QCOMPARE(service_.exceptions, QStringList{"Cannot create file " + target + "."});
     QVERIFY(window->isEnabled());
   }
 
   void pickFileChangesOnlyTheNameBox() {
     const auto window = OpenWindow();
-    Group(*window, "rgFormat1")->SetItemIndex(2);
+    Group(*window, "file1FormatGroup")->SetItemIndex(2);
     service_.answers = {QStringLiteral("/fw/a.hex"), std::nullopt, QStringLiteral("/fw/b.bin")};
-    Click(*window, "Button4");
-    Click(*window, "Button4");
-    Click(*window, "Button1");
-    QCOMPARE(Edit(*window, "edFile1")->text(), QStringLiteral("/fw/a.hex"));
-    QCOMPARE(Edit(*window, "edFile2")->text(), QStringLiteral("/fw/b.bin"));
-    QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 2);
+    Click(*window, "file1OpenButton");
+    Click(*window, "file1OpenButton");
+    Click(*window, "file2OpenButton");
+    QCOMPARE(Edit(*window, "file1NameEdit")->text(), QStringLiteral("/fw/a.hex"));
+    QCOMPARE(Edit(*window, "file2NameEdit")->text(), QStringLiteral("/fw/b.bin"));
+    QCOMPARE(Group(*window, "file1FormatGroup")->ItemIndex(), 2);
     QCOMPARE(service_.dialogs[1].lastFileName, QStringLiteral("/fw/a.hex"));
     QVERIFY(service_.dialogs[2].lastFileName.isEmpty());
     QVERIFY(!service_.dialogs[0].save);
@@ -377,7 +384,7 @@ class TfmMainTest : public QObject {
   void openFiltersMatchAnyLetterCase() {
     const auto window = OpenWindow();
     service_.answers = {std::nullopt};
-    Click(*window, "Button4");
+    Click(*window, "file1OpenButton");
     const QStringList filters = service_.dialogs[0].nameFilters;
     QCOMPARE(filters.size(), 5);
     QVERIFY(filters[0].startsWith(QStringLiteral("Hex Files(*.Hex) (")));
@@ -398,10 +405,10 @@ class TfmMainTest : public QObject {
 
   void theLinkOpensItsAddress() {
     const auto window = OpenWindow();
-    QTest::mouseClick(Find<QLabel>(*window, "Label7"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>(*window, "homepageLabel"), Qt::LeftButton);
     // Without a package the address is empty; the service then opens nothing.
     const auto bare = OpenWindow(QCoreApplication::applicationFilePath().toStdString());
-    bare->Label7Click();
+    bare->openHomepage();
     QCOMPARE(service_.urls, (QStringList{"https://duomira.example/", QString()}));
   }
 
@@ -409,20 +416,21 @@ class TfmMainTest : public QObject {
     dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
     {
       const auto window = OpenWindow();
-      QCOMPARE(Group(*window, "rgFormat1")->ItemIndex(), 4);
-      QCOMPARE(Group(*window, "rgFormat2")->ItemIndex(), -1);
-      QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("zz"));
-      QCOMPARE(Edit(*window, "edFill2")->text(), QStringLiteral("00"));
-      QCOMPARE(Group(*window, "rgCompare")->ItemIndex(), 1);
-      Edit(*window, "edFile1")->setText(QStringLiteral("固件.hex"));
+      QCOMPARE(Group(*window, "file1FormatGroup")->ItemIndex(), 4);
+      QCOMPARE(Group(*window, "file2FormatGroup")->ItemIndex(), -1);
+      QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("zz"));
+      QCOMPARE(Edit(*window, "file2FillEdit")->text(), QStringLiteral("00"));
+      QCOMPARE(Group(*window, "compareModeGroup")->ItemIndex(), 1);
+      Edit(*window, "file1NameEdit")->setText(QStringLiteral("固件.hex"));
       QVERIFY(window->close());
     }
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
              QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=4\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
-                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
+                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+                            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\n"));
     const auto reopened = OpenWindow();
-    QCOMPARE(Edit(*reopened, "edFile1")->text(), QStringLiteral("固件.hex"));
-    QCOMPARE(Group(*reopened, "rgFormat2")->ItemIndex(), -1);
+    QCOMPARE(Edit(*reopened, "file1NameEdit")->text(), QStringLiteral("固件.hex"));
+    QCOMPARE(Group(*reopened, "file2FormatGroup")->ItemIndex(), -1);
   }
 
   void theFirstCloseWritesTheDefaults() {
@@ -432,7 +440,8 @@ class TfmMainTest : public QObject {
     }
     QCOMPARE(QString::fromStdString(test::ReadFile(SettingsPath())),
              QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
-                            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"));
+                            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+                            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\n"));
   }
 
   // Each block's base box says where its file sits when read as BIN and where a BIN saved
@@ -442,32 +451,32 @@ class TfmMainTest : public QObject {
     const QString build = QString::fromStdString(dir_->Write(
         "build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6})})));
     const auto window = OpenWindow();
-    QCOMPARE(Edit(*window, "edBase1")->text(), QStringLiteral("0"));
-    QCOMPARE(Edit(*window, "edBase2")->text(), QStringLiteral("08000000"));
-    QVERIFY(Find<QCheckBox>(*window, "fromLowest1")->isChecked());
-    QVERIFY(!Find<QCheckBox>(*window, "fromLowest2")->isChecked());
+    QCOMPARE(Edit(*window, "file1BaseEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(Edit(*window, "file2BaseEdit")->text(), QStringLiteral("08000000"));
+    QVERIFY(Find<QCheckBox>(*window, "file1FromLowestBox")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window, "file2FromLowestBox")->isChecked());
 
     // The build against the device's dump read back from 0x08000000.
     SetFiles(*window, build, bin_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     QCOMPARE(PaneLines(*window), (QStringList{"   地址  文件1 文件2", "8000002:  03   00"}));
 
     // File 1 saved as BIN from its lowest address, then from a base below it.
     const std::string target = dir_->File("out.bin");
     service_.answers = {QString::fromStdString(target), QString::fromStdString(target)};
-    Click(*window, "Button5");
+    Click(*window, "file1SaveBinButton");
     QCOMPARE(test::ReadFile(target), std::string("\x01\x02\x03\x00\x00\x06", 6));
-    Find<QCheckBox>(*window, "fromLowest1")->setChecked(false);
-    Edit(*window, "edBase1")->setText(QStringLiteral("0x7FFFFFE"));
-    Click(*window, "Button5");
+    Find<QCheckBox>(*window, "file1FromLowestBox")->setChecked(false);
+    Edit(*window, "file1BaseEdit")->setText(QStringLiteral("0x7FFFFFE"));
+    Click(*window, "file1SaveBinButton");
     QCOMPARE(test::ReadFile(target), std::string("\x00\x00\x01\x02\x03\x00\x00\x06", 8));
 
     // A base above the lowest address or no address at all: the message, and no dialog.
-    Edit(*window, "edBase1")->setText(QStringLiteral("8000001"));
-    Click(*window, "Button5");
-    Edit(*window, "edBase2")->setText(QStringLiteral("zz"));
-    Click(*window, "Button3");
-    Click(*window, "RzBitBtn1");
+    Edit(*window, "file1BaseEdit")->setText(QStringLiteral("8000001"));
+    Click(*window, "file1SaveBinButton");
+    Edit(*window, "file2BaseEdit")->setText(QStringLiteral("zz"));
+    Click(*window, "file2SaveHexButton");
+    Click(*window, "compareButton");
     QCOMPARE(service_.messages, (QStringList{"文件1起始地址错误,起始地址08000001高于最低地址08000000",
                                              "文件2起始地址错误,起始地址范围：0-FFFFFFFF", "文件2起始地址错误,起始地址范围：0-FFFFFFFF"}));
     QCOMPARE(service_.dialogs.size(), 2);
@@ -503,7 +512,7 @@ class TfmMainTest : public QObject {
     for (const auto& c : cases) {
       service_.exceptions.clear();
       service_.dialogFailure = c.failure;
-      Click(*window, "Button4");
+      Click(*window, "file1OpenButton");
       QCOMPARE(service_.exceptions, QStringList{QString::fromUtf8(c.shown)});
     }
   }
@@ -522,8 +531,8 @@ class TfmMainTest : public QObject {
     for (const auto& c : cases) {
       const auto window = OpenWindow();
       window->SetFileNames(c.given);
-      QCOMPARE(Edit(*window, "edFile1")->text(), QString::fromUtf8(c.file1));
-      QCOMPARE(Edit(*window, "edFile2")->text(), QString::fromUtf8(c.file2));
+      QCOMPARE(Edit(*window, "file1NameEdit")->text(), QString::fromUtf8(c.file1));
+      QCOMPARE(Edit(*window, "file2NameEdit")->text(), QString::fromUtf8(c.file2));
     }
   }
 
@@ -532,7 +541,7 @@ class TfmMainTest : public QObject {
     const struct {
       const char* target;
       const char* nameBox;
-    } drops[] = {{"edFile1", "edFile1"}, {"Panel2", "edFile2"}, {"edFill1", "edFile1"}};
+    } drops[] = {{"file1NameEdit", "file1NameEdit"}, {"file2Block", "file2NameEdit"}, {"file1FillEdit", "file1NameEdit"}};
     for (const auto& drop : drops) {
       const QString file = QString::fromStdString(dir_->File(std::string(drop.target) + ".hex"));
       QMimeData data;
@@ -545,15 +554,15 @@ class TfmMainTest : public QObject {
       QApplication::sendEvent(target, &dropEvent);
       QCOMPARE(Edit(*window, drop.nameBox)->text(), file);
     }
-    QCOMPARE(Edit(*window, "edFill1")->text(), QStringLiteral("00"));
+    QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("00"));
   }
 
   void thePaneCopiesSelectedLines() {
     const auto window = OpenWindow();
     window->show();
     SetFiles(*window, hex_, bin_);
-    Group(*window, "rgCompare")->SetItemIndex(1);
-    Click(*window, "RzBitBtn1");
+    Group(*window, "compareModeGroup")->SetItemIndex(1);
+    Click(*window, "compareButton");
     PaneView* pane = Pane(*window);
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
@@ -573,8 +582,8 @@ class TfmMainTest : public QObject {
     auto* summary = Find<QLabel>(*window, "summaryLine");
     QVERIFY(summary->text().isEmpty());
     SetFiles(*window, hex_, bin_);
-    Group(*window, "rgCompare")->SetItemIndex(1);
-    Click(*window, "RzBitBtn1");
+    Group(*window, "compareModeGroup")->SetItemIndex(1);
+    Click(*window, "compareButton");
     const QString crc2 = QString::fromStdString(compare::Crc32Text(
         image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
     QVERIFY2(summary->text().startsWith(QStringLiteral("差异 3 字节 / 1 段 · 文件1 CRC32 ")), qPrintable(summary->text()));
@@ -584,7 +593,9 @@ class TfmMainTest : public QObject {
     const std::string json = dir_->File("report.json");
     service_.answers = {QString::fromStdString(csv), QString::fromStdString(json)};
     emit Pane(*window)->exportCsvRequested();
+    WaitIdle(*window);
     emit Pane(*window)->exportJsonRequested();
+    WaitIdle(*window);
     QCOMPARE(test::ReadFile(csv),
              std::string("address,file1,file2,kind\r\n00000002,03,00,both\r\n00000003,,FF,file2-only\r\n00000004,,00,file2-only\r\n"));
     QCOMPARE(service_.dialogs[0].defaultSuffix, QStringLiteral("csv"));
@@ -595,10 +606,10 @@ class TfmMainTest : public QObject {
 
     // A comparison that fails to load clears the line and keeps the pane; help leaves
     // nothing to export.
-    Edit(*window, "edFill1")->setText(QStringLiteral("zz"));
-    Click(*window, "RzBitBtn1");
+    Edit(*window, "file1FillEdit")->setText(QStringLiteral("zz"));
+    Click(*window, "compareButton");
     QVERIFY(summary->text().isEmpty());
-    Click(*window, "RzBitBtn2");
+    Click(*window, "helpButton");
     emit Pane(*window)->exportCsvRequested();
     QCOMPARE(service_.dialogs.size(), 2);
   }
@@ -606,7 +617,7 @@ class TfmMainTest : public QObject {
   void thePaneSavesAsUtf8Text() {
     const auto window = OpenWindow();
     SetFiles(*window, hex_, bin_);
-    Click(*window, "RzBitBtn1");
+    Click(*window, "compareButton");
     const std::string target = dir_->File("report.txt");
     service_.answers = {QString::fromStdString(target)};
     emit Pane(*window)->saveAsRequested();
@@ -616,5 +627,5 @@ class TfmMainTest : public QObject {
 
 }  // namespace duomira::app
 
-QTEST_MAIN(duomira::app::TfmMainTest)
-#include "tfm_main_test.moc"
+QTEST_MAIN(duomira::app::MainWindowTest)
+#include "main_window_test.moc"
