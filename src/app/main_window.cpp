@@ -220,11 +220,12 @@ MainWindow::FileBlock MainWindow::BuildFileBlock(std::string_view label, const Q
   auto* file = Place(new QLineEdit(block), Name(prefix, "NameEdit"), 64, 48, 361, 23);
   auto* open = Place(new QPushButton(block), Name(prefix, "OpenButton"), 432, 48, 57, 25);
   open->setToolTip(QStringLiteral("选择文件"));
-  // One row: the items are short enough to share the group's width.
+  // One row: the items are short enough to share the group's width, and the group is tall
+  // enough for its caption and a row of full height, so that they keep the window's font.
   const QStringList formatItems = FormatItems();
   auto* format = Place(new RadioGroup(block, qPrintable(Name(prefix, "FormatGroup")), QStringLiteral("文件格式"), formatItems,
                                       static_cast<int>(formatItems.size())),
-                       Name(prefix, "FormatGroup"), 64, 80, 361, 41);
+                       Name(prefix, "FormatGroup"), 64, 76, 361, 56);
   format->SetItemIndex(0);
   PlaceLabel(block, Name(prefix, "FillLabel"), QStringLiteral("填充值："), 8, 144);
   auto* fill = Place(new QLineEdit(Utf8(image::kDefaultFill), block), Name(prefix, "FillEdit"), 64, 136, 113, 23);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/folders.h"
+#include "platform/cancellation.h"
 #include "platform/platform_error.h"
 #include "platform/random_name.h"
 #include "platform/unique_fd.h"
@@ -98,6 +99,8 @@ class TemporaryFileSink : public ContentSink {
  public:
   explicit TemporaryFileSink(int fd) : fd_(fd) {}
   void Write(std::span<const std::uint8_t> part) override {
+    // A save asked to stop ends here; the target stays as it was.
+    ThrowIfCancelled();
     if (!WriteAll(fd_, part)) throw PlatformError::StreamWriteError();
   }
 

@@ -7,22 +7,30 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/app_setup.h"
 #include "app/caption_text.h"
 #include "app/pane_view.h"
 #include "app/radio_group.h"
+#include "app/side_by_side_view.h"
 #include "fake_ui_service.h"
 #include "compare/image_text.h"
 #include "image/image_checksums.h"
+#include "platform/cancellation.h"
 #include "platform/gbk.h"
+#include "platform/platform_error.h"
 #include "platform/whole_file.h"
 #include "support/elf_files.h"
 #include "support/hex_records.h"
@@ -216,7 +224,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(PaneLines(*window), help);
   }
 
-  // 默认, BIN, HEX, S-Record, ELF in one row of the group's 361 pixels, none cut short.
+  // 默认, BIN, HEX, S-Record, ELF in one row of the group's 361 pixels, none cut short, each
+  // of full height so that it keeps the window's 15-pixel font.
   void theFormatGroupsShowFiveReadableItems() {
     const auto window = OpenWindow();
     window->show();
@@ -229,6 +238,8 @@ class MainWindowTest : public QObject {
       for (const QRadioButton* item : items) {
         texts << item->text();
         QVERIFY2(item->width() >= item->sizeHint().width(), qPrintable(item->text()));
+        QVERIFY2(item->height() >= item->sizeHint().height(), qPrintable(item->text()));
+        QCOMPARE(item->fontInfo().pixelSize(), 15);
         QVERIFY2(group->contentsRect().contains(item->geometry()), qPrintable(item->text()));
         QCOMPARE(item->y(), items.first()->y());
       }
@@ -555,6 +566,215 @@ class MainWindowTest : public QObject {
       QCOMPARE(Edit(*window, drop.nameBox)->text(), file);
     }
     QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("00"));
+  }
+
+  // The side-by-side view of the example pair in each compare mode: what the report lists
+  // stands in brackets, "--" where only the other file defines the address.
+  void theSideBySideRowsOfTheExamplePair() {
+    const auto window = OpenWindow();
+    SetFiles(*window, hex_, bin_);
+    const auto row = [](const QString& file1, const QString& file2) {
+      const QString blanks = QStringLiteral("   ").repeated(10);
+      return QStringLiteral("00000000  ") + file1 + blanks + QStringLiteral(" | ") + file2 + blanks;
+    };
+    const struct {
+      int mode;
+      QString text;
+    } cases[] = {
+        {0, row(QStringLiteral("01 02 [03] -- -- 06"), QStringLiteral("01 02 [00] FF 00 06"))},
+        {1, row(QStringLiteral("01 02 [03] [--] [--] 06"), QStringLiteral("01 02 [00] [FF] [00] 06"))},
+        // The fill 00 stands for the HEX file's undefined bytes: only 0003 differs there.
+        {2, row(QStringLiteral("01 02 [03] [--] -- 06"), QStringLiteral("01 02 [00] [FF] 00 06"))},
+    };
+    for (const auto& c : cases) {
+      Group(*window, "compareModeGroup")->SetItemIndex(c.mode);
+      Click(*window, "compareButton");
+      const auto* view = Find<SideBySideView>(*window, "sideBySideView");
+      QCOMPARE(view->RowCount(), 1u);
+      QCOMPARE(view->RowText(0, true), c.text);
+    }
+  }
+
+  // Stretches that neither image defines fold into one row; navigation steps from
+  // difference to difference, stops at the first and the last, and goes to any address.
+  void navigationAndFoldedRows() {
+    const QString low = QString::fromStdString(dir_->Write(
+        "low.hex", test::HexText({test::DataRecord(0x0000, {1, 2, 3, 4}), test::DataRecord(0x0100, {5, 6}), test::kEndRecord})));
+    const QString high = QString::fromStdString(dir_->Write(
+        "high.hex", test::HexText({test::DataRecord(0x0000, {1, 9, 3, 9}), test::DataRecord(0x0100, {5, 7}), test::kEndRecord})));
+    const auto window = OpenWindow();
+    window->show();
+    SetFiles(*window, low, high);
+    Click(*window, "compareButton");
+    auto* view = Find<SideBySideView>(*window, "sideBySideView");
+    QCOMPARE(view->RowCount(), 3u);
+    QCOMPARE(view->RowText(1, false), QStringLiteral("未定义 00000010–000000FF（240 字节）"));
+    QCOMPARE(Find<QLabel>(*window, "positionLabel")->text(), QStringLiteral("差异 - / 3"));
+
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    QCOMPARE(Find<QTabWidget>(*window, "viewTabs")->currentIndex(), 1);
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(1));
+    QCOMPARE(Find<QLabel>(*window, "positionLabel")->text(), QStringLiteral("差异 1 / 3"));
+    QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);  // before the first: stays
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(1));
+    Click(*window, "nextDifferenceButton");
+    Click(*window, "nextDifferenceButton");
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(0x101));
+    QCOMPARE(Find<QLabel>(*window, "positionLabel")->text(), QStringLiteral("差异 3 / 3"));
+    Click(*window, "nextDifferenceButton");  // beyond the last: stays
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(0x101));
+    Click(*window, "previousDifferenceButton");
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(3));
+
+    // An address inside the folded stretch shows the folded row; the next difference is 0101.
+    service_.textAnswers = {QStringLiteral("0x80"), QStringLiteral("zz")};
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(0x80));
+    QCOMPARE(view->TopRow(), 0u);
+    QCOMPARE(Find<QLabel>(*window, "positionLabel")->text(), QStringLiteral("差异 - / 3"));
+    view->NextDifference();
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(0x101));
+    Click(*window, "goToAddressButton");
+    QCOMPARE(service_.questions, QStringList(2, QStringLiteral("转到地址")));
+    QCOMPARE(service_.messages, QStringList{"地址错误,地址范围：0-FFFFFFFF"});
+  }
+
+  // A double click or Enter on a line of the list shows that address side by side; the
+  // view keeps its place across switches of the tabs.
+  void aReportLineOpensTheSideBySideView() {
+    const auto window = OpenWindow();
+    window->show();
+    SetFiles(*window, hex_, bin_);
+    Group(*window, "compareModeGroup")->SetItemIndex(1);
+    Click(*window, "compareButton");
+    auto* tabs = Find<QTabWidget>(*window, "viewTabs");
+    auto* view = Find<SideBySideView>(*window, "sideBySideView");
+    QCOMPARE(tabs->currentIndex(), 0);
+    emit Pane(*window)->lineActivated(2);  // "0003:  空   FF"
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(3));
+    tabs->setCurrentIndex(0);
+    emit Pane(*window)->lineActivated(0);  // the header names no address
+    QCOMPARE(tabs->currentIndex(), 0);
+    PaneView* pane = Pane(*window);
+    pane->setFocus();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 + 3 * pane->fontMetrics().lineSpacing()));
+    QTest::keyClick(pane, Qt::Key_Return);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(4));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(view->MarkedAddress(), std::optional<std::uint32_t>(4));
+  }
+
+  // Long work runs off the GUI thread: the conflicting commands are disabled meanwhile,
+  // progress and a cancel button show after 0.3 s, and cancelling ends the work without
+  // its result.
+  void workOnTheWorkerThread() {
+    const auto window = OpenWindow();
+    window->show();
+    auto* compare = Find<QPushButton>(*window, "compareButton");
+    auto* progress = Find<QProgressBar>(*window, "progressBar");
+    auto* cancel = Find<QPushButton>(*window, "cancelButton");
+    std::atomic<bool> stopped{false};
+    bool done = false;
+    window->RunInBackground(
+        [&stopped] {
+          try {
+            for (;;) {
+              platform::ThrowIfCancelled();
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+          } catch (const platform::Cancelled&) {
+            stopped = true;
+            throw;
+          }
+        },
+        [&done] { done = true; });
+    QVERIFY(window->Busy());
+    QVERIFY(!compare->isEnabled());
+    QVERIFY(!Find<QPushButton>(*window, "file2SaveHexButton")->isEnabled());
+    QVERIFY(!progress->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && cancel->isVisible(), 5000);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    WaitIdle(*window);
+    QVERIFY(stopped);
+    QVERIFY(!done);
+    QVERIFY(compare->isEnabled());
+    QVERIFY(!progress->isVisible());
+    QVERIFY(service_.exceptions.isEmpty());
+
+    // A comparison cancelled at once leaves the pane as it was.
+    Click(*window, "helpButton");
+    const QStringList help = PaneLines(*window);
+    SetFiles(*window, hex_, bin_);
+    QTest::mouseClick(compare, Qt::LeftButton);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    WaitIdle(*window);
+    QCOMPARE(PaneLines(*window), help);
+    QVERIFY(service_.messages.isEmpty());
+
+    // Quick work shows no progress and hands on its result; failing work its message.
+    window->RunInBackground([] {}, [&done] { done = true; });
+    WaitIdle(*window);
+    QVERIFY(done);
+    window->RunInBackground([] { throw platform::PlatformError("Stream read error"); }, [] {});
+    WaitIdle(*window);
+    QCOMPARE(service_.exceptions, QStringList{"Stream read error."});
+  }
+
+  // Enter in a file block's text boxes compares; two files dropped anywhere name both blocks.
+  void enterComparesAndTwoDroppedFilesNameBothBlocks() {
+    const auto window = OpenWindow();
+    window->show();
+    SetFiles(*window, hex_, bin_);
+    for (const char* box : {"file1NameEdit", "file2FillEdit", "file1BaseEdit"}) {
+      Click(*window, "helpButton");
+      QTest::keyClick(Edit(*window, box), Qt::Key_Return);
+      WaitIdle(*window);
+      QCOMPARE(PaneLines(*window), (QStringList{"地址  文件1 文件2", "0002:  03   00"}));
+    }
+    for (const char* target : {"mainWindow", "file1Block", "file2NameEdit"}) {
+      SetFiles(*window, QString(), QString());
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(hex_), QUrl::fromLocalFile(bin_)});
+      QWidget* widget = window->objectName() == QLatin1String(target) ? window.get()
+                                                                       : window->findChild<QWidget*>(QLatin1String(target));
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &drop);
+      QCOMPARE(Edit(*window, "file1NameEdit")->text(), hex_);
+      QCOMPARE(Edit(*window, "file2NameEdit")->text(), bin_);
+    }
+  }
+
+  // Size, place and view of the window across a restart; it never gets smaller than its
+  // controls need; the dialogs start in the folder of the block's file.
+  void theWindowsPlaceAcrossARestartAndDialogsInTheFilesFolder() {
+    {
+      const auto window = OpenWindow();
+      window->show();
+      window->resize(1100, 700);
+      Find<QTabWidget>(*window, "viewTabs")->setCurrentIndex(1);
+      QVERIFY(window->close());
+    }
+    const std::string written = test::ReadFile(SettingsPath());
+    QVERIFY(written.find("\r\nWidth=1100\r\nHeight=700\r\nView=1\r\n") != std::string::npos);
+    const auto reopened = OpenWindow();
+    QCOMPARE(reopened->size(), QSize(1100, 700));
+    QCOMPARE(Find<QTabWidget>(*reopened, "viewTabs")->currentIndex(), 1);
+    reopened->resize(800, 500);
+    QVERIFY(reopened->height() >= 559);
+    QVERIFY(reopened->minimumWidth() >= 505 + 200);
+
+    SetFiles(*reopened, hex_, bin_);
+    Click(*reopened, "file1OpenButton");
+    Click(*reopened, "file2SaveHexButton");
+    QCOMPARE(service_.dialogs.size(), 2);
+    QCOMPARE(service_.dialogs[0].folder, QString::fromStdString(dir_->path().string()));
+    QCOMPARE(service_.dialogs[1].folder, QString::fromStdString(dir_->path().string()));
   }
 
   void thePaneCopiesSelectedLines() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/cancellation.h"
 #include "platform/platform_error.h"
 #include "support/temp_dir.h"
 
@@ -167,6 +168,24 @@ TEST(ReplaceFileContentsTest, AProducerThatFailsLeavesTheOldFileAndNoTemporaryFi
                                      throw PlatformError::StreamReadError();
                                    }),
                PlatformError);
+  EXPECT_EQ(test::ReadFile(target), "old");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.hex"});
+}
+
+// A save asked to stop, as the window's cancel button asks it, ends at its next block and
+// leaves the target as it was.
+TEST(ReplaceFileContentsTest, AWriteAskedToStopLeavesTheOldFileAndNoTemporaryFile) {
+  test::TempDir dir;
+  const std::string target = dir.Write("fw.hex", "old");
+  std::atomic<bool> stop{false};
+  const CancellationScope scope(stop);
+  EXPECT_THROW(ReplaceFileContents(target,
+                                   [&stop](ContentSink& sink) {
+                                     sink.Write(Bytes("a first block"));
+                                     stop = true;
+                                     sink.Write(Bytes("the next one"));
+                                   }),
+               Cancelled);
   EXPECT_EQ(test::ReadFile(target), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.hex"});
 }
