@@ -9,7 +9,7 @@ namespace duomira::platform {
 // settings file, the interface text table and of output asked for in GBK. A character
 // that has no counterpart becomes "?", so a conversion never fails and never drops text.
 // Only a system without GBK tables fails them: PlatformError "No GBK conversion available
-// (iconv)".
+// (iconv)", on Windows "... (code page 936)".
 std::string Utf8ToGbk(std::string_view utf8);
 std::string GbkToUtf8(std::string_view gbk);
 
