@@ -12,6 +12,8 @@
 namespace duomira::platform {
 namespace {
 
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // A symbolic link is followed, so that the file it names is replaced, not the link.
 std::wstring ResolveTarget(const std::wstring& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -113,8 +115,10 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
     discard();
     throw PlatformError::StreamWriteError();
   }
-  // ReplaceFileW gives the new content the old file's attributes, access rights and
-  // creation time, as the replaced file keeps its permission bits on Linux.
+  // A replaced file keeps what it was marked with (hidden, system) and, by ReplaceFileW, its
+  // access rights and creation time, as it keeps its permission bits on Linux. The marks are
+  // set here since not every ReplaceFileW carries them over (Wine's does not).
+  if (existing) ::SetFileAttributesW(temp.name.c_str(), attributes & kKeptAttributes);
   const bool replaced = existing ? ::ReplaceFileW(target.c_str(), temp.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                                   nullptr, nullptr)
                                  : ::MoveFileExW(temp.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

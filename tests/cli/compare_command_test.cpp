@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "support/cli_run.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
+#include "support/unopenable_file.h"
 
 namespace duomira::cli {
 namespace {
@@ -98,8 +98,8 @@ TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
 }
 
 TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
-  const std::string fifo = dir.File("fifo.bin");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::UnopenableFile unopenable(dir, "fifo.bin");
+  const std::string& fifo = unopenable.name();
   const struct {
     std::vector<std::string> args;
     std::string err;
