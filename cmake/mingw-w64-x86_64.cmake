@@ -24,6 +24,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests and test discovery run the programs under Wine, in a Wine prefix of the build.
 find_program(DUOMIRA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(DUOMIRA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all ${DUOMIRA_WINE})
+find_program(DUOMIRA_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(DUOMIRA_WINE AND DUOMIRA_WINESERVER)
+  # Wine turns the arguments into the UTF-16 command line by the locale, so it must be UTF-8.
+  set(DUOMIRA_WINE_ENVIRONMENT LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env ${DUOMIRA_WINE_ENVIRONMENT} ${DUOMIRA_WINE})
 endif()

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 tools/ensure-packages.sh cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64
 folder=${1:-build-windows}
 shift $(($# > 0 ? 1 : 0))
-# Release without debug information: the tests run the program as it ships, and the
-# build stays quick.
+# Optimised as the Linux build (-O2), without debug information: the tests run the
+# program as it ships, and the build stays quick.
 cmake -S . -B "$folder" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DDUOMIRA_BUILD_GUI=OFF -DDUOMIRA_BUILD_BENCH=OFF "$@" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DDUOMIRA_BUILD_GUI=OFF -DDUOMIRA_BUILD_BENCH=OFF "$@" >/dev/null
 cmake --build "$folder"
