@@ -120,6 +120,19 @@ TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
   }
 }
 
+// A console set to GBK (code page 936 on Windows) makes GBK the default; --encoding still
+// decides where it is given.
+TEST_F(CompareCommandTest, TheDefaultEncodingYieldsToTheOption) {
+  const std::vector<std::string> args = {"compare", dir.File("missing.hex"), bin};
+  const std::string gbkMessage = "\xCE\xC4\xBC\xFE" "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n";
+  EXPECT_EQ(RunCliWith(args, TextEncoding::kGbk).err, gbkMessage);
+  std::vector<std::string> withOption = args;
+  withOption.push_back("--encoding=utf-8");
+  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kGbk).err, "文件1不存在！\n");
+  withOption.back() = "--encoding=gbk";
+  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kUtf8).err, gbkMessage);
+}
+
 TEST_F(CompareCommandTest, GbkEncodingAppliesToStdoutAndStderr) {
   test::CliRun run = RunCliWith({"compare", hex, bin, "--fill1", "FF", "--mode", "whole", "--encoding", "gbk"});
   EXPECT_EQ(run.status, kExitDifferent);

@@ -15,10 +15,10 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun RunCliWith(const std::vector<std::string>& args) {
+inline CliRun RunCliWith(const std::vector<std::string>& args, cli::TextEncoding defaultEncoding = cli::TextEncoding::kUtf8) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = cli::RunCli(args, out, err);
+  const int status = cli::RunCli(args, out, err, defaultEncoding);
   return {status, out.str(), err.str()};
 }
 
