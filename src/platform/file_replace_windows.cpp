@@ -45,18 +45,19 @@ bool IsReplaceable(const std::wstring& target, DWORD attributes) {
   return disk;
 }
 
-// The temporary file beside the target, under a name no other writer picks.
+// The temporary file beside the target, hidden while it is written, under a name no
+// other writer picks.
 struct TemporaryFile {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring name;
 };
 
 TemporaryFile CreateTemporaryFile(const std::string& folder, const std::string& target) {
-  const std::string base = folder + "\\." + target.substr(target.find_last_of("\\/") + 1) + ".";
+  const std::string base = folder + "\\." + target.substr(target.find_last_of("\\/:") + 1) + ".";
   TemporaryFile temp;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp.name = Utf8ToWide(base + RandomName());
-    temp.handle = ::CreateFileW(temp.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    temp.handle = ::CreateFileW(temp.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (temp.handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   return temp;
@@ -118,7 +119,8 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
   // A replaced file keeps what it was marked with (hidden, system) and, by ReplaceFileW, its
   // access rights and creation time, as it keeps its permission bits on Linux. The marks are
   // set here since not every ReplaceFileW carries them over (Wine's does not).
-  if (existing) ::SetFileAttributesW(temp.name.c_str(), attributes & kKeptAttributes);
+  const DWORD kept = existing ? attributes & kKeptAttributes : 0;
+  ::SetFileAttributesW(temp.name.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   const bool replaced = existing ? ::ReplaceFileW(target.c_str(), temp.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                                   nullptr, nullptr)
                                  : ::MoveFileExW(temp.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

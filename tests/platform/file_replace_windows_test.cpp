@@ -56,6 +56,7 @@ TEST(ReplaceFileContentsWindowsTest, ChineseNamesInAChineseFolder) {
   const std::string target = dir.File("固件/版本二 v2.hex");
   ReplaceFileContents(target, Bytes("first"));
   EXPECT_EQ(test::ReadFile(target), "first");
+  EXPECT_EQ(AttributesOf(target) & FILE_ATTRIBUTE_HIDDEN, 0u);  // as the temporary file was
   ReplaceFileContents(target, Bytes("second"));
   EXPECT_EQ(test::ReadFile(target), "second");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"固件"});
