@@ -17,9 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static archives only (libz.a rather than the import library of zlib1.dll), and the C++,
-# GCC and winpthread runtimes linked in.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# zlib's static archive rather than the import library of zlib1.dll, and the C++, GCC and
+# winpthread runtimes linked in.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests and test discovery run the programs under Wine, in a Wine prefix of the build.
