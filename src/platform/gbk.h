@@ -5,6 +5,9 @@
 
 namespace duomira::platform {
 
+// GBK's number among the Windows code pages.
+inline constexpr unsigned kGbkCodePage = 936;
+
 // Conversions between the program's UTF-8 and GBK (code page 936), the encoding of the
 // settings file, the interface text table and of output asked for in GBK. A character
 // that has no counterpart becomes "?", so a conversion never fails and never drops text.

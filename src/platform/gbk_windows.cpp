@@ -8,8 +8,6 @@
 namespace duomira::platform {
 namespace {
 
-constexpr UINT kGbk = 936;
-
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The code point of the UTF-8 character at `at`, or -1 when the bytes there are none. Only
@@ -60,16 +58,16 @@ std::size_t BadCharacterLength(std::string_view text, std::size_t at) {
 std::string WideToGbk(std::wstring_view wide) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int length = ::WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
+  const int length = ::WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
   std::string gbk(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, gbk.data(), length, "?", nullptr);
+  ::WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, gbk.data(), length, "?", nullptr);
   return gbk;
 }
 
 // The character of GBK bytes, or nothing when the code page has none for them.
 bool GbkCharacter(std::string_view bytes, std::wstring& into) {
   wchar_t character = 0;
-  if (::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), &character, 1) != 1) {
+  if (::MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), &character, 1) != 1) {
     return false;
   }
   into += character;
@@ -80,7 +78,7 @@ bool GbkCharacter(std::string_view bytes, std::wstring& into) {
 
 void EnsureGbkAvailable() {
   // Windows without the East Asian tables (a trimmed installation) lacks the code page.
-  if (!::IsValidCodePage(kGbk)) throw PlatformError("No GBK conversion available (code page 936)");
+  if (!::IsValidCodePage(kGbkCodePage)) throw PlatformError("No GBK conversion available (code page 936)");
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/gbk.h"
+
 namespace duomira::platform {
 
 void UseBinaryStandardOutput() {
@@ -16,7 +18,7 @@ void UseBinaryStandardOutput() {
 bool StandardOutputShowsGbk() {
   DWORD mode = 0;
   const bool console = ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-  return console && ::GetConsoleOutputCP() == 936;
+  return console && ::GetConsoleOutputCP() == kGbkCodePage;
 }
 
 }  // namespace duomira::platform
