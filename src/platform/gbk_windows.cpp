@@ -47,6 +47,10 @@ long DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
   return code;
 }
 
+// GBK's user-defined areas, which code page 936 maps to the private use area, hold no
+// characters for the GBK tables of other systems: they stay unconverted here as well.
+bool IsPrivateUse(long code) { return code >= 0xE000 && code <= 0xF8FF; }
+
 // A bad character and the continuation bytes right after it make one "?", as on Linux.
 std::size_t BadCharacterLength(std::string_view text, std::size_t at) {
   std::size_t length = 1;
@@ -67,7 +71,8 @@ std::string WideToGbk(std::wstring_view wide) {
 // The character of GBK bytes, or nothing when the code page has none for them.
 bool GbkCharacter(std::string_view bytes, std::wstring& into) {
   wchar_t character = 0;
-  if (::MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), &character, 1) != 1) {
+  if (::MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), &character, 1) != 1 ||
+      IsPrivateUse(character)) {
     return false;
   }
   into += character;
@@ -94,7 +99,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
       continue;
     }
     // Beyond the basic plane GBK holds nothing.
-    wide += code > 0xFFFF ? L'?' : static_cast<wchar_t>(code);
+    wide += code > 0xFFFF || IsPrivateUse(code) ? L'?' : static_cast<wchar_t>(code);
     at += length;
   }
   return WideToGbk(wide);
