@@ -46,6 +46,14 @@ int RunCommand(const Command& command, const Arguments& arguments, Outputs& outp
   return status;
 }
 
+// The encoding --encoding chooses, or the fallback where it is not given.
+std::optional<TextEncoding> ParseEncoding(const Arguments& arguments, TextEncoding fallback, std::string& problem) {
+  if (!arguments.Has("encoding")) return fallback;
+  const std::optional<int> index = ParseChoice(arguments, "encoding", {"utf-8", "gbk"}, problem);
+  if (!index) return std::nullopt;
+  return *index == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -122,7 +130,7 @@ std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::s
   return count;
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TextEncoding defaultEncoding) {
   // Until the encoding is known only ASCII is printed, straight to the streams.
   if (args.empty()) {
     err << UsageMessage("no command given", Usage());
@@ -152,13 +160,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   options.insert("encoding");
   std::string problem;
   const auto arguments = ParseArguments(rest, options, command->flags, problem);
-  const auto encoding = arguments ? ParseChoice(*arguments, "encoding", {"utf-8", "gbk"}, problem) : std::nullopt;
+  const auto encoding = arguments ? ParseEncoding(*arguments, defaultEncoding, problem) : std::nullopt;
   if (!arguments || !encoding) {
     err << UsageMessage(problem, usage);
     return kExitFailure;
   }
 
-  const TextEncoding chosen = *encoding == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  const TextEncoding chosen = *encoding;
   if (chosen == TextEncoding::kGbk) {
     // Where GBK cannot be had, not even the message saying so could be written in it:
     // found out before the outputs turn to GBK, the message goes out as it stands.

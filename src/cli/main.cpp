@@ -1,8 +1,12 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
+  duomira::platform::UseBinaryStandardOutput();
   std::ios::sync_with_stdio(false);
-  return duomira::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  const auto encoding = duomira::platform::StandardOutputShowsGbk() ? duomira::cli::TextEncoding::kGbk : duomira::cli::TextEncoding::kUtf8;
+  return duomira::cli::RunCli(duomira::platform::ProgramArguments(argc, argv), std::cout, std::cerr, encoding);
 }

@@ -1,6 +1,5 @@
 #include "image/image_checksums.h"
 
-#include <nettle/sha2.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/cancellation.h"
+#include "platform/sha256.h"
 
 namespace duomira::image {
 namespace {
@@ -30,6 +30,9 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t 
 // doubled by combination as often as the count's bits ask, so that a gap of gigabytes costs
 // a few dozen steps.
 std::uint32_t Crc32WithFill(std::uint32_t crc, std::uint8_t fill, std::uint64_t count) {
+  // Lengths reach crc32_combine as z_off_t, which has 32 bits on Windows.
+  constexpr std::uint64_t kLargestStep = std::uint64_t{1} << 30;
+  for (; count > kLargestStep; count -= kLargestStep) crc = Crc32WithFill(crc, fill, kLargestStep);
   if (count == 0) return crc;
   std::uint32_t power = static_cast<std::uint32_t>(::crc32(0, &fill, 1));  // CRC of 2^k fill bytes
   for (std::uint64_t length = 1; count != 0; length *= 2, count >>= 1) {
@@ -66,22 +69,19 @@ std::uint32_t ImageCrc32(const FirmwareImage& image) {
 }
 
 Sha256Digest ImageSha256(const FirmwareImage& image) {
-  sha256_ctx context;
-  sha256_init(&context);
+  platform::Sha256 sha;
   std::vector<std::uint8_t> block;
   WalkBinForm(
-      image, [&context](const std::uint8_t* bytes, std::size_t length) { sha256_update(&context, length, bytes); },
-      [&context, &block, &image](std::uint64_t count) {
+      image, [&sha](const std::uint8_t* bytes, std::size_t length) { sha.Update({bytes, length}); },
+      [&sha, &block, &image](std::uint64_t count) {
         if (count != 0 && block.empty()) block.assign(kFillBlock, image.fill());
         for (; count != 0;) {
           const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()));
-          sha256_update(&context, piece, block.data());
+          sha.Update({block.data(), piece});
           count -= piece;
         }
       });
-  Sha256Digest digest;
-  sha256_digest(&context, digest.size(), digest.data());
-  return digest;
+  return sha.Finish();
 }
 
 }  // namespace duomira::image

@@ -1,23 +1,13 @@
 #include "platform/byte_buffer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/page_memory.h"
 #include "platform/platform_error.h"
 
 namespace duomira::platform {
-namespace {
-
-std::size_t RoundToPages(std::size_t size) {
-  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return (size + page - 1) / page * page;
-}
-
-}  // namespace
 
 ByteBuffer::ByteBuffer(FileMapping mapping)
     : bytes_(mapping.data()), size_(mapping.size()), capacity_(mapping.size()), zeroFrom_(mapping.size()),
@@ -45,7 +35,7 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
 ByteBuffer::~ByteBuffer() { Release(); }
 
 void ByteBuffer::Release() {
-  if (bytes_ != nullptr && mapping_.data() == nullptr) ::munmap(bytes_, capacity_);
+  if (bytes_ != nullptr && mapping_.data() == nullptr) FreePages(bytes_, capacity_);
   mapping_ = FileMapping();
   bytes_ = nullptr;
 }
@@ -64,20 +54,16 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
   if (newCapacity > kMaxSize) throw PlatformError::OutOfMemory();
   if (mapping_.data() != nullptr) EnsureIntact();  // a copy would hide that the file lost bytes
   const std::size_t pages = RoundToPages(newCapacity);
-  void* grown = nullptr;
-  if (bytes_ == nullptr || mapping_.data() != nullptr) {
-    grown = ::mmap(nullptr, pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  } else {
-    grown = ::mremap(bytes_, capacity_, pages, MREMAP_MAYMOVE);
-  }
-  if (grown == MAP_FAILED) throw PlatformError::OutOfMemory();
+  const bool ownMemory = bytes_ != nullptr && mapping_.data() == nullptr;
+  void* grown = ownMemory ? GrowPages(bytes_, capacity_, pages) : AllocatePages(pages);
+  if (grown == nullptr) throw PlatformError::OutOfMemory();
   if (mapping_.data() != nullptr) {
     std::memcpy(grown, bytes_, size_);
     zeroFrom_ = size_;
     mapping_ = FileMapping();
   }
   bytes_ = static_cast<std::uint8_t*>(grown);
-  // The kernel rounds the lengths of its calls to whole pages itself.
+  // The system rounds the lengths of its calls to whole pages itself.
   capacity_ = std::min(pages, kMaxSize);
 }
 

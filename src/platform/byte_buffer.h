@@ -57,8 +57,8 @@ class ByteBuffer {
   void Grow(std::size_t newSize);
   void Release();
 
-  // Memory of its own comes straight from the system (mmap, grown by mremap, which moves
-  // no bytes), so that what was never handed out is known to be zero.
+  // Memory of its own comes straight from the system in pages (see page_memory.h), so
+  // that what was never handed out is known to be zero.
   std::uint8_t* bytes_ = nullptr;  // memory of its own, or the mapped file
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

@@ -10,7 +10,8 @@ namespace duomira::platform {
 // zero-filled up front, and writes stay here. Should another program cut the file short
 // while it is mapped, reading a page the file no longer has would end the process with
 // SIGBUS; instead, from the first such read on, the rest of the mapping reads as zeros and
-// CutShort() turns true, so that the reader can refuse what it read.
+// CutShort() turns true, so that the reader can refuse what it read. Windows builds read
+// files instead (see RegularFile::Map).
 class FileMapping {
  public:
   // Maps the first `size` (> 0) bytes of an open file; nullopt when the file cannot be

@@ -5,6 +5,7 @@
 namespace duomira::platform {
 
 // The folder a path names its file in: "." for a bare name, "/" for a file at the root.
+// On Windows "\" separates as "/" does, and a drive's root keeps its own: "C:\".
 std::string FolderOf(const std::string& path);
 
 // True when the folder exists and this process may create files in it: its permissions

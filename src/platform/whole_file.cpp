@@ -1,32 +1,21 @@
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/platform_error.h"
-#include "platform/unique_fd.h"
+#include "platform/regular_file.h"
 
 namespace duomira::platform {
 namespace {
 
-// Opens a regular file for reading and tells its size as it stands.
-UniqueFd OpenRegularFile(const std::string& fileName, std::size_t& size) {
-  // O_NONBLOCK only so that opening a FIFO cannot hang; regular files ignore it.
-  UniqueFd file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat info {};
-  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    throw PlatformError::CannotOpenFile(fileName);
-  }
-  if (static_cast<std::uint64_t>(info.st_size) > ByteBuffer::kMaxSize) throw PlatformError::OutOfMemory();
-  size = static_cast<std::size_t>(info.st_size);
-  return file;
+// The file's size as it stands, refused beyond what a buffer holds.
+std::size_t SizeWithinLimit(const RegularFile& file) {
+  const std::uint64_t size = file.Size();
+  if (size > ByteBuffer::kMaxSize) throw PlatformError::OutOfMemory();
+  return static_cast<std::size_t>(size);
 }
 
-ByteBuffer ReadToEnd(int fd, std::size_t expectedSize) {
+ByteBuffer ReadToEnd(RegularFile& file, std::size_t expectedSize) {
   ByteBuffer buffer;
   buffer.resize(expectedSize);
   std::size_t filled = 0;
@@ -35,17 +24,13 @@ ByteBuffer ReadToEnd(int fd, std::size_t expectedSize) {
     // Once the buffer is full, a one-byte read confirms the end; a file that grew
     // meanwhile is read on to its new end.
     const bool full = filled == buffer.size();
-    const ssize_t got = full ? ::read(fd, &probe, 1) : ::read(fd, buffer.data() + filled, buffer.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw PlatformError::StreamReadError();
-    }
+    const std::size_t got = full ? file.Read(&probe, 1) : file.Read(buffer.data() + filled, buffer.size() - filled);
     if (got == 0) break;
     if (full) {
       buffer.resize(filled + 1);
       buffer[filled] = probe;
     }
-    filled += static_cast<std::size_t>(got);
+    filled += got;
   }
   buffer.resize(filled);
   return buffer;
@@ -54,19 +39,18 @@ ByteBuffer ReadToEnd(int fd, std::size_t expectedSize) {
 }  // namespace
 
 ByteBuffer ReadWholeFile(const std::string& fileName) {
-  std::size_t size = 0;
-  const UniqueFd file = OpenRegularFile(fileName, size);
-  return ReadToEnd(file.get(), size);
+  RegularFile file(fileName);
+  return ReadToEnd(file, SizeWithinLimit(file));
 }
 
 ByteBuffer MapWholeFile(const std::string& fileName) {
-  std::size_t size = 0;
-  const UniqueFd file = OpenRegularFile(fileName, size);
+  RegularFile file(fileName);
+  const std::size_t size = SizeWithinLimit(file);
   // An empty size may still hide content (files of /proc), which only reading finds.
   if (size > 0) {
-    if (auto mapping = FileMapping::Map(file.get(), size)) return ByteBuffer(std::move(*mapping));
+    if (auto mapping = file.Map(size)) return ByteBuffer(std::move(*mapping));
   }
-  return ReadToEnd(file.get(), size);
+  return ReadToEnd(file, size);
 }
 
 }  // namespace duomira::platform

@@ -11,8 +11,8 @@ namespace duomira::platform {
 // never ends), "Stream read error" when reading fails, out of memory beyond the limit.
 ByteBuffer ReadWholeFile(const std::string& fileName);
 
-// ReadWholeFile without the copy: the buffer maps the file where the file system allows
-// it (see FileMapping), as far as it reached when it was opened. Whoever reads from the
+// ReadWholeFile without the copy: the buffer maps the file where the system and the file
+// system allow it (see RegularFile::Map), as far as it reached when it was opened. Whoever reads from the
 // buffer calls its EnsureIntact afterwards, since the file may have been cut short
 // meanwhile.
 ByteBuffer MapWholeFile(const std::string& fileName);

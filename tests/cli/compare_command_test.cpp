@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "support/cli_run.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
+#include "support/unopenable_file.h"
 
 namespace duomira::cli {
 namespace {
@@ -98,8 +98,8 @@ TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
 }
 
 TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
-  const std::string fifo = dir.File("fifo.bin");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::UnopenableFile unopenable(dir, "fifo.bin");
+  const std::string& fifo = unopenable.name();
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -119,6 +119,19 @@ TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
+}
+
+// A console set to GBK (code page 936 on Windows) makes GBK the default; --encoding still
+// decides where it is given.
+TEST_F(CompareCommandTest, TheDefaultEncodingYieldsToTheOption) {
+  const std::vector<std::string> args = {"compare", dir.File("missing.hex"), bin};
+  const std::string gbkMessage = "\xCE\xC4\xBC\xFE" "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n";
+  EXPECT_EQ(RunCliWith(args, TextEncoding::kGbk).err, gbkMessage);
+  std::vector<std::string> withOption = args;
+  withOption.push_back("--encoding=utf-8");
+  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kGbk).err, "文件1不存在！\n");
+  withOption.back() = "--encoding=gbk";
+  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kUtf8).err, gbkMessage);
 }
 
 TEST_F(CompareCommandTest, GbkEncodingAppliesToStdoutAndStderr) {

@@ -9,7 +9,6 @@
 #include "support/cli_run.h"
 #include "support/elf_files.h"
 #include "support/hex_records.h"
-#include "support/peer_tools.h"
 #include "support/srec_records.h"
 #include "support/temp_dir.h"
 

@@ -229,6 +229,7 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
 }
 
 TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
+  if (!test::kFilesAreMapped) GTEST_SKIP() << test::kFilesAreRead;
   test::TempDir dir;
   const std::string name = dir.Write("a.bin", std::string(100000, 'x'));
   const image::FirmwareImage mapped = test::MappedBinImage(name);

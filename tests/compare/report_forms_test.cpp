@@ -168,6 +168,12 @@ TEST(ReportFormsTest, ChecksumsOfTheBinForm) {
   const auto sparse = HexImage(HexText({DataRecord(0, {1}), test::LinearAddressRecord(1), DataRecord(70000 - 1 - 0x10000, {2})}), 0xA5);
   EXPECT_EQ(image::ImageCrc32(sparse), image::ImageCrc32(BinImage(dense)));
   EXPECT_EQ(image::ImageSha256(sparse), image::ImageSha256(BinImage(dense)));
+  EXPECT_EQ(Sha256Text(image::ImageSha256(BinImage({'a', 'b', 'c'}))),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // The whole address space: a gap of 4 GiB less two bytes, more than a 32-bit length
+  // holds (as zlib's is on Windows). The value is Python's zlib.crc32 of that BIN.
+  const auto spread = HexImage(HexText({DataRecord(0, {1}), test::LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {2})}), 0xA5);
+  EXPECT_EQ(Crc32Text(image::ImageCrc32(spread)), "EDB7E950");
 }
 
 TEST(ReportFormsTest, JsonStrings) {

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::sort(inputs.begin(), inputs.end());
   for (const auto& input : inputs) {
     // Named before the run, so that a failing property or a crash points at its input.
-    std::fprintf(stderr, "%s\n", input.c_str());
+    std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(input.u8string().c_str()));
     std::ifstream in(input, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

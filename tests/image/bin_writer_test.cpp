@@ -91,6 +91,7 @@ TEST(BinWriterTest, ACreateErrorNamesTheFile) {
 }
 
 TEST(BinWriterTest, AFileCutShortBeforeOrWhileItIsWrittenLeavesTheTarget) {
+  if (!test::kFilesAreMapped) GTEST_SKIP() << test::kFilesAreRead;
   for (const bool readBefore : {false, true}) {
     test::TempDir dir;
     const std::string name = dir.Write("fw.bin", std::string(100000, 'x'));

@@ -137,6 +137,7 @@ TEST(HexWriterTest, SaveHexFileWritesTheText) {
 }
 
 TEST(HexWriterTest, AFileCutShortWhileItIsWrittenAsHexIsAReadError) {
+  if (!test::kFilesAreMapped) GTEST_SKIP() << test::kFilesAreRead;
   test::TempDir dir;
   const std::string name = dir.Write("fw.bin", std::string(100000, 'x'));
   const FirmwareImage mapped = test::MappedBinImage(name);

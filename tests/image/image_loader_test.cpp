@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "support/images.h"
 #include "support/srec_records.h"
 #include "support/temp_dir.h"
+#include "support/unopenable_file.h"
 
 namespace duomira::image {
 namespace {
@@ -231,8 +231,8 @@ TEST_F(ImageLoaderTest, MessagesNameTheBlockNotTheFile) {
 }
 
 TEST_F(ImageLoaderTest, AFileThatCannotBeReadIsAPlatformError) {
-  const std::string fifo = dir.File("fifo.bin");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::UnopenableFile unopenable(dir, "fifo.bin");
+  const std::string& fifo = unopenable.name();
   for (const int format : {1, 2}) {
     try {
       Load(fifo, "00", format);

@@ -1,100 +1,19 @@
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "file_replace_checks.h"
 #include "platform/cancellation.h"
 #include "platform/platform_error.h"
 #include "support/temp_dir.h"
-
-namespace {
-
-// Every umask call of this program comes through here (it links with --wrap=umask), so a
-// test can tell whether a replace changed the umask.
-std::atomic<int> umaskCalls{0};
-
-}  // namespace
-
-extern "C" mode_t __real_umask(mode_t mask);
-extern "C" mode_t __wrap_umask(mode_t mask) {
-  ++umaskCalls;
-  return __real_umask(mask);
-}
 
 namespace duomira::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-mode_t ModeOf(const std::string& file) {
-  struct stat info {};
-  EXPECT_EQ(::stat(file.c_str(), &info), 0);
-  return info.st_mode & 07777;
-}
-
-void ExpectError(const std::string& target, const std::string& content, const std::string& message) {
-  try {
-    ReplaceFileContents(target, Bytes(content));
-    ADD_FAILURE() << "no error for " << target;
-  } catch (const PlatformError& error) {
-    EXPECT_EQ(error.what(), message);
-  }
-}
-
-TEST(ReplaceFileContentsTest, CreatesANewFileWithTheUsualPermissions) {
-  test::TempDir dir;
-  const mode_t old = ::umask(022);
-  ReplaceFileContents(dir.File("new.bin"), Bytes("abc"));
-  ::umask(old);
-  EXPECT_EQ(test::ReadFile(dir.File("new.bin")), "abc");
-  EXPECT_EQ(ModeOf(dir.File("new.bin")), 0644u);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.bin"});
-}
-
-// Setting the umask to learn it would, for that moment, let the files that other threads
-// create come out writable by everyone.
-TEST(ReplaceFileContentsTest, ANewFileFollowsTheUmaskWhichStaysUntouched) {
-  test::TempDir dir;
-  const mode_t old = ::umask(027);
-  const int callsBefore = umaskCalls;
-  ReplaceFileContents(dir.File("new.bin"), Bytes("abc"));
-  const int calls = umaskCalls - callsBefore;
-  ::umask(old);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(ModeOf(dir.File("new.bin")), 0640u);
-}
-
-TEST(ReplaceFileContentsTest, ReplacesAndKeepsPermissionBits) {
-  test::TempDir dir;
-  const std::string target = dir.Write("fw.hex", "old content that is longer");
-  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ReplaceFileContents(target, Bytes("new"));
-  EXPECT_EQ(test::ReadFile(target), "new");
-  EXPECT_EQ(ModeOf(target), 0640u);
-  ReplaceFileContents(target, Bytes(""));
-  EXPECT_EQ(test::ReadFile(target), "");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.hex"});
-}
-
-TEST(ReplaceFileContentsTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
-  test::TempDir dir;
-  const std::string real = dir.Write("real.bin", "old");
-  fs::create_symlink("real.bin", dir.File("link.bin"));
-  ReplaceFileContents(dir.File("link.bin"), Bytes("new"));
-  EXPECT_TRUE(fs::is_symlink(dir.File("link.bin")));
-  EXPECT_EQ(test::ReadFile(real), "new");
-}
 
 TEST(ReplaceFileContentsTest, TargetsThatCannotBeCreatedStayAsTheyWere) {
   test::TempDir dir;
@@ -107,46 +26,6 @@ TEST(ReplaceFileContentsTest, TargetsThatCannotBeCreatedStayAsTheyWere) {
   EXPECT_EQ(test::ReadFile(readOnly), "keep");
   EXPECT_TRUE(fs::is_directory(dir.File("folder")));
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "ro.bin"}));
-}
-
-TEST(ReplaceFileContentsTest, AFolderWithoutWriteAccessIsACreateError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any folder";
-  test::TempDir dir;
-  fs::create_directory(dir.File("locked"));
-  fs::permissions(dir.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectError(dir.File("locked/out.bin"), "x", "Cannot create file " + dir.File("locked/out.bin"));
-}
-
-// A file size limit makes write() fail part way, as a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
-TEST(ReplaceFileContentsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  test::TempDir dir;
-  const std::string target = dir.Write("fw.bin", "the old firmware");
-  {
-    FileSizeLimit limit(4096);
-    ExpectError(target, std::string(100000, 'x'), "Stream write error");
-    ExpectError(dir.File("new.bin"), std::string(100000, 'x'), "Stream write error");
-  }
-  EXPECT_EQ(test::ReadFile(target), "the old firmware");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.bin"});
 }
 
 TEST(ReplaceFileContentsTest, ContentInPartsArrivesWholeAndInOrder) {

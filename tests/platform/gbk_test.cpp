@@ -23,6 +23,24 @@ TEST(GbkTest, WhatCannotBeConvertedBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToGbk("a\xFF" "b"), "a?b");                  // not UTF-8
   EXPECT_EQ(Utf8ToGbk("a\xE7\xA9"), "a?");                   // cut off
   EXPECT_EQ(GbkToUtf8("\xBF\xD5\xFF" "x\xBF"), "空?x?");
+  const std::pair<std::string, std::string> fromUtf8[] = {
+      {"a\xC0\xAF" "b", "a?b"},          // an overlong form
+      {"a\xED\xA0\x80" "b", "a?b"},      // a surrogate
+      {"a\x80\x80" "b", "a?b"},          // continuation bytes without a lead: one character
+      {"a\xE4\xB8" "A", "a?A"},          // cut off by the next character
+      {"\xF4\x90\x80\x80", "?"},         // beyond U+10FFFF
+      {"\xEE\x80\x80", "?"},             // private use, a user-defined area's on Windows
+      {"\xC2\xB7\xE2\x80\x94\xC3\xA9", "\xA1\xA4\xA1\xAA\xA8\xA6"},  // ·—é
+  };
+  for (const auto& [utf8, gbk] : fromUtf8) EXPECT_EQ(Utf8ToGbk(utf8), gbk) << utf8;
+  const std::pair<std::string, std::string> fromGbk[] = {
+      {"\x81\x20", "? "},       // a lead byte before no trail byte: the next stands alone
+      {"\x81\x7F" "a", "?\x7F" "a"},
+      {"\xAA\xA1", "??"},       // a user-defined area
+      {"\xFE\xFE", "??"},
+      {"\x81", "?"},
+  };
+  for (const auto& [gbk, utf8] : fromGbk) EXPECT_EQ(GbkToUtf8(gbk), utf8) << gbk;
   const std::string longText(100000, 'x');
   EXPECT_EQ(Utf8ToGbk(longText + "空"), longText + "\xBF\xD5");
 }

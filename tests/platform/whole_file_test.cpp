@@ -1,12 +1,12 @@
 #include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "platform/platform_error.h"
 #include "support/temp_dir.h"
+#include "support/unopenable_file.h"
 
 namespace duomira::platform {
 namespace {
@@ -21,10 +21,9 @@ TEST(ReadWholeFileTest, ReadsEveryByte) {
 
 TEST(ReadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   test::TempDir dir;
-  const std::string fifo = dir.File("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::UnopenableFile fifo(dir, "fifo");
   // A FIFO without a writer must neither block nor be read as an empty file.
-  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo}) {
+  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo.name()}) {
     try {
       ReadWholeFile(name);
       FAIL() << name;
@@ -46,9 +45,8 @@ TEST(MapWholeFileTest, HoldsEveryByteWithoutReadingThem) {
 
 TEST(MapWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   test::TempDir dir;
-  const std::string fifo = dir.File("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo}) {
+  const test::UnopenableFile fifo(dir, "fifo");
+  for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo.name()}) {
     try {
       MapWholeFile(name);
       FAIL() << name;

@@ -10,7 +10,8 @@ namespace {
 TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   test::TempDir dir;
   const std::string path = SettingsPath(dir.path().string());
-  EXPECT_EQ(path, dir.File("Duomira.ini"));
+  // As a path: on Windows "/" and "\\" are the same separator.
+  EXPECT_EQ(test::PathOf(path), test::PathOf(dir.File("Duomira.ini")));
   const WindowSettings defaults = ReadSettings(path);
   EXPECT_EQ(defaults.file1, "");
   EXPECT_EQ(defaults.fill2, "00");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+namespace duomira::platform {
+
+// Memory straight from the system in whole pages, which comes zero-filled without being
+// touched: a buffer that never handed out a byte knows it is zero at no cost.
+
+// Rounds a size up to whole pages.
+std::size_t RoundToPages(std::size_t size);
+
+// `size` (whole pages) zeroed bytes; nullptr when the system has none to give.
+void* AllocatePages(std::size_t size);
+
+// Grows pages from AllocatePages (or an earlier GrowPages) to newSize bytes, keeping the
+// first oldSize and zeroing the rest; nullptr, with the old pages kept, when memory runs out.
+void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize);
+
+void FreePages(void* pages, std::size_t size);
+
+}  // namespace duomira::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_mapping.h"
+
+namespace duomira::platform {
+
+// A regular file open for reading. Throws PlatformError "Cannot open file NAME" when it
+// cannot be opened or is no regular file: a FIFO would block, a device never ends, and
+// merely opening some (a serial port) acts on them.
+class RegularFile {
+ public:
+  explicit RegularFile(const std::string& fileName);
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  ~RegularFile();
+
+  // The size as it stands now.
+  std::uint64_t Size() const;
+  // Reads up to `length` bytes on from the last read; 0 at the end of the file. Throws
+  // PlatformError "Stream read error" when reading fails.
+  std::size_t Read(std::uint8_t* into, std::size_t length);
+  // The first `size` (> 0) bytes mapped (see FileMapping); nullopt where they are not.
+  std::optional<FileMapping> Map(std::size_t size) const;
+
+ private:
+  std::intptr_t handle_;  // the system's own: a file descriptor or a HANDLE
+};
+
+}  // namespace duomira::platform

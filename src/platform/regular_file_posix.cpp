@@ -1,0 +1,47 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform_error.h"
+
+namespace duomira::platform {
+namespace {
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+RegularFile::RegularFile(const std::string& fileName) {
+  // O_NONBLOCK only so that opening a FIFO cannot hang; regular files ignore it.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    throw PlatformError::CannotOpenFile(fileName);
+  }
+  handle_ = fd;
+}
+
+RegularFile::~RegularFile() { ::close(Fd(handle_)); }
+
+std::uint64_t RegularFile::Size() const {
+  struct stat info {};
+  if (::fstat(Fd(handle_), &info) != 0) throw PlatformError::StreamReadError();
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
+  for (;;) {
+    const ssize_t got = ::read(Fd(handle_), into, length);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw PlatformError::StreamReadError();
+  }
+}
+
+std::optional<FileMapping> RegularFile::Map(std::size_t size) const { return FileMapping::Map(Fd(handle_), size); }
+
+}  // namespace duomira::platform

@@ -1,0 +1,16 @@
+# Checks that the program PROGRAM imports no DLL but those every Windows carries, so that
+# it runs on a bare Windows: OBJDUMP lists its imports.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+set(system advapi32.dll bcrypt.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
+foreach(import IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll IN_LIST system)
+    message(FATAL_ERROR "${PROGRAM} needs ${dll}, which a bare Windows lacks")
+  endif()
+endforeach()
