@@ -5,15 +5,18 @@
 #include <QScrollBar>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/app_setup.h"
 #include "app/pane_view.h"
 #include "compare/image_comparison.h"
+#include "process_measures.h"
 
 namespace {
+
+using duomira::bench::ResidentMiB;
+using duomira::bench::SecondsSince;
 
 constexpr std::size_t kLines = 10'000'000;
 
@@ -22,22 +25,6 @@ duomira::image::FirmwareImage BinImage(std::uint8_t offset) {
   bytes.resize(kLines);
   for (std::size_t a = 0; a < kLines; ++a) bytes[a] = static_cast<std::uint8_t>(a * 7 + offset);
   return duomira::image::FirmwareImage::FromBin(std::move(bytes), 0);
-}
-
-// Resident memory now and at its peak, in MiB, from the kernel's view of this process.
-std::pair<double, double> ResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  double now = 0;
-  double peak = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) now = std::stod(line.substr(6)) / 1024;
-    if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
-  }
-  return {now, peak};
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

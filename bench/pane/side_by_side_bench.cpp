@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,28 +13,16 @@
 #include "app/side_by_side_view.h"
 #include "compare/image_comparison.h"
 #include "image/image_builder.h"
+#include "process_measures.h"
 
 namespace {
+
+using duomira::bench::ResidentMiB;
+using duomira::bench::SecondsSince;
 
 using duomira::compare::Comparison;
 using duomira::compare::CompareMode;
 using duomira::image::FirmwareImage;
-
-// Resident memory now and at its peak, in MiB, from the kernel's view of this process.
-std::pair<double, double> ResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  double now = 0;
-  double peak = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) now = std::stod(line.substr(6)) / 1024;
-    if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
-  }
-  return {now, peak};
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 FirmwareImage Bin(std::size_t size, std::uint8_t differEvery4KiB) {
   duomira::platform::ByteBuffer bytes;

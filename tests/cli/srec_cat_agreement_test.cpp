@@ -295,10 +295,11 @@ class SrecCatAgreementTest : public ::testing::TestWithParam<Fixture> {
     }
   }
 
-  int Convert(const std::string& input, const std::string& output, const std::string& to, std::uint8_t fill) {
+  int Convert(const std::string& input, const std::string& output, const std::string& to, std::uint8_t fill,
+              const std::vector<std::string>& more = {}) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli({"convert", input, output, "--to", to, "--fill", HexByte(fill)}, out, err);
+    const int status = RunCli(Concat({{"convert", input, output, "--to", to, "--fill", HexByte(fill)}, more}), out, err);
     EXPECT_EQ(err.str(), "") << "convert --to " << to;
     return status;
   }
@@ -366,10 +367,7 @@ TEST_P(SrecCatAgreementTest, BinFromTheLowestAddressMatchesSrecCatMovedDown) {
   ASSERT_TRUE(made.CleanSuccess()) << "srec_cat complains about the fixture: " << made;
 
   const std::string ours = dir_.File("duomira.bin");
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(RunCli({"convert", input, ours, "--to", "bin", "--fill", HexByte(fixture.fill), "--base", "lowest"}, out, err), 0)
-      << err.str();
+  ASSERT_EQ(Convert(input, ours, "bin", fixture.fill, {"--base", "lowest"}), 0);
   EXPECT_TRUE(SameBytes("BIN", test::ReadFile(theirs), test::ReadFile(ours)));
 }
 
