@@ -23,20 +23,20 @@ void ImageBuilder::AppendRecord(std::uint32_t address, std::span<const std::uint
   const std::size_t offset = bytes_.size();
   bytes_.resize(offset + bytes.size());
   std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
-  AddPiece({address, static_cast<std::uint32_t>(bytes.size()), offset});
+  AddPiece(address, static_cast<std::uint32_t>(bytes.size()), offset);
 }
 
-void ImageBuilder::AddPiece(const Piece& piece) {
+void ImageBuilder::AddPiece(std::uint32_t start, std::uint32_t length, std::size_t offset) {
   if (!pieces_.empty()) {
     // A piece that follows the last one in the address space and in bytes_ lengthens it.
     Piece& last = pieces_.back();
-    if (piece.start == last.end() && last.offset + last.length == piece.offset) {
-      last.length += piece.length;
+    if (start == last.end() && std::size_t{last.offset} + last.length == offset) {
+      last.length += length;
       return;
     }
-    if (piece.start <= last.end()) ascending_ = false;
+    if (start <= last.end()) ascending_ = false;
   }
-  pieces_.push_back(piece);
+  pieces_.push_back({start, length, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(pieces_.size())});
 }
 
 void ImageBuilder::Append(ImageBuilder&& later) {
@@ -45,40 +45,48 @@ void ImageBuilder::Append(ImageBuilder&& later) {
   bytes_.resize(shift + later.bytes_.size());
   std::memcpy(bytes_.data() + shift, later.bytes_.data(), later.bytes_.size());
   if (!later.ascending_) ascending_ = false;
-  for (Piece piece : later.pieces_) {
-    piece.offset += shift;
-    AddPiece(piece);
-  }
+  pieces_.reserve(pieces_.size() + later.pieces_.size());
+  for (const Piece& piece : later.pieces_) AddPiece(piece.start, piece.length, shift + piece.offset);
 }
 
 // Turns the pieces into ascending runs that neither overlap nor touch: the runs are the
-// union of the pieces' addresses, and the pieces are copied into them in file order, so
-// that the last record at an address gives its byte.
+// union of the pieces' addresses. Pieces that do not overlap are copied in address order, a
+// sequential walk through the new bytes; where any overlap, in file order, so that the last
+// record at an address gives its byte.
 void ImageBuilder::Normalise() {
-  std::vector<Piece> byAddress = pieces_;
-  std::sort(byAddress.begin(), byAddress.end(), [](const Piece& a, const Piece& b) { return a.start < b.start; });
+  std::sort(pieces_.begin(), pieces_.end(),
+            [](const Piece& a, const Piece& b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
   std::vector<Piece> runs;
-  for (const Piece& piece : byAddress) {
+  bool overlap = false;
+  for (const Piece& piece : pieces_) {
     if (!runs.empty() && piece.start <= runs.back().end()) {
       Piece& run = runs.back();
+      overlap = overlap || piece.start < run.end();
       run.length = static_cast<std::uint32_t>(std::max(run.end(), piece.end()) - run.start);
     } else {
-      runs.push_back({piece.start, piece.length, 0});
+      runs.push_back({piece.start, piece.length, 0, 0});
     }
   }
   std::size_t total = 0;
   for (Piece& run : runs) {
-    run.offset = total;
+    run.offset = static_cast<std::uint32_t>(total);
     total += run.length;
   }
 
   platform::ByteBuffer merged;
   merged.resize(total);  // every byte is written below: the runs are the pieces' union
+  if (overlap) std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.order < b.order; });
+  auto run = runs.begin();
   for (const Piece& piece : pieces_) {
-    const Piece& run = *(std::upper_bound(runs.begin(), runs.end(), piece.start,
-                                          [](std::uint32_t start, const Piece& r) { return start < r.start; }) -
-                         1);
-    std::memcpy(merged.data() + run.offset + (piece.start - run.start), bytes_.data() + piece.offset, piece.length);
+    // In address order the run only moves on; in file order it is looked up.
+    if (overlap) {
+      run = std::upper_bound(runs.begin(), runs.end(), piece.start,
+                             [](std::uint32_t start, const Piece& r) { return start < r.start; }) -
+            1;
+    } else {
+      while (piece.start >= run->end()) ++run;
+    }
+    std::memcpy(merged.data() + run->offset + (piece.start - run->start), bytes_.data() + piece.offset, piece.length);
   }
   bytes_ = std::move(merged);
   pieces_ = std::move(runs);

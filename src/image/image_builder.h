@@ -33,12 +33,14 @@ class ImageBuilder {
   struct Piece {
     std::uint32_t start;
     std::uint32_t length;
-    std::size_t offset;  // in bytes_
+    std::uint32_t offset;  // in bytes_, which never outgrows 32 bits
+    std::uint32_t order;   // its place among the pieces in file order
     std::uint64_t end() const { return std::uint64_t{start} + length; }
   };
 
   void AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes);
-  void AddPiece(const Piece& piece);
+  // Adds the bytes at `offset` in bytes_ as the next piece in file order.
+  void AddPiece(std::uint32_t start, std::uint32_t length, std::size_t offset);
   void Normalise();
 
   platform::ByteBuffer bytes_;  // the record data in file order

@@ -10,15 +10,26 @@ std::size_t RoundToPages(std::size_t size) {
   return (size + page - 1) / page * page;
 }
 
-void* AllocatePages(std::size_t size) {
-  void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+namespace {
+
+// Large buffers ask for huge pages where the system gives them on request: a first touch
+// of 2 MiB then costs one fault instead of 512, which on a virtual machine is most of what
+// filling a fresh buffer costs. Declining is no error.
+void* PreferHugePages(void* pages, std::size_t size) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (pages != MAP_FAILED && size >= 2 * kHugePage) ::madvise(pages, size, MADV_HUGEPAGE);
   return pages == MAP_FAILED ? nullptr : pages;
+}
+
+}  // namespace
+
+void* AllocatePages(std::size_t size) {
+  return PreferHugePages(::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), size);
 }
 
 // mremap moves no bytes: the kernel hands the same pages on at another address if it must.
 void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
-  void* grown = ::mremap(pages, oldSize, newSize, MREMAP_MAYMOVE);
-  return grown == MAP_FAILED ? nullptr : grown;
+  return PreferHugePages(::mremap(pages, oldSize, newSize, MREMAP_MAYMOVE), newSize);
 }
 
 void FreePages(void* pages, std::size_t size) { ::munmap(pages, size); }
