@@ -4,6 +4,7 @@
 
 #include "compare/lines_report.h"
 #include "image/hex_digits.h"
+#include "platform/line_batch.h"
 
 namespace duomira::compare {
 namespace {
@@ -16,9 +17,10 @@ constexpr std::size_t kMaxRecord = 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
 void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
   out.Write("address,file1,file2,kind\r\n");
   const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
+  platform::LineBatch records(out, kMaxRecord);
   report.ForEachDifference(
-      [&out](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-        char* const record = out.Reserve(kMaxRecord);
+      [&records](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
+        char* const record = records.Room();
         char* p = PutAddress(record, address, 8);
         *p++ = ',';
         if (kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, byte1);
@@ -30,9 +32,10 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
         p += id.size();
         *p++ = '\r';
         *p++ = '\n';
-        out.Commit(p);
+        records.Done(p);
       },
       static_cast<std::size_t>(shown));
+  records.Finish();
   if (shown < report.DifferenceCount()) out.Write(MoreLinesNote(report.DifferenceCount() - shown) + ",,,\r\n");
 }
 

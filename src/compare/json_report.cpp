@@ -9,6 +9,7 @@
 #include "image/format_table.h"
 #include "image/hex_number.h"
 #include "image/image_checksums.h"
+#include "platform/line_batch.h"
 
 namespace duomira::compare {
 namespace {
@@ -78,15 +79,17 @@ std::string KindsJson(const DifferenceRange& range) {
   return kinds + "]";
 }
 
+// The longest line of a difference: ",\n" and ["0xAAAAAAAA","B1",null,"file1-only"].
+constexpr std::size_t kMaxLine = 2 + 4 + 8 + 3 + 4 + 1 + 4 + 6 + 13;
+
 // ["0xAAAAAAAA","B1","B2","kind"] of one difference, a line of its own without blanks,
 // straight into the sink: a report may hold tens of millions of them.
-void WriteLine(platform::TextSink& out, bool first, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
+void WriteLine(platform::LineBatch& lines, bool first, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
                std::uint8_t byte2) {
   // The end of a line by kind: the undefined byte's null and the kind's name.
   static constexpr std::string_view kBothTail = "\",\"both\"]";
   static constexpr std::string_view kFile1OnlyTail = ",null,\"file1-only\"]";
-  constexpr std::size_t kMaxLine = 2 + 4 + 8 + 3 + 4 + 1 + 4 + 6 + 13;
-  char* const line = out.Reserve(kMaxLine);
+  char* const line = lines.Room();
   char* p = line;
   const auto put = [&p](std::string_view text) {
     std::memcpy(p, text.data(), text.size());
@@ -114,7 +117,7 @@ void WriteLine(platform::TextSink& out, bool first, std::uint32_t address, Diffe
       put("\",\"file2-only\"]");
       break;
   }
-  out.Commit(p);
+  lines.Done(p);
 }
 
 }  // namespace
@@ -157,10 +160,12 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
     document.Open("lines");
     out.Write("[");
     bool first = true;
+    platform::LineBatch lines(out, kMaxLine);
     report.ForEachDifference([&](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-      WriteLine(out, first, address, kind, byte1, byte2);
+      WriteLine(lines, first, address, kind, byte1, byte2);
       first = false;
     });
+    lines.Finish();
     out.Write(first ? "]" : "\n  ]");  // the lines themselves stand without indentation
   }
   document.Close();

@@ -1,5 +1,7 @@
 #include "compare/lines_report.h"
 
+#include "platform/line_batch.h"
+
 namespace duomira::compare {
 
 std::string MoreLinesNote(std::uint64_t more) { return "（另有 " + std::to_string(more) + " 行差异未列出）"; }
@@ -11,15 +13,17 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
     } else {
       out.Line(HeaderLine(report.AddressWidth()));
       const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
+      platform::LineBatch lines(out, kMaxDifferenceLine + 1);
       report.ForEachDifference(
-          [&out, width = report.AddressWidth()](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
-                                                std::uint8_t byte2) {
-            char* line = out.Reserve(kMaxDifferenceLine + 1);
+          [&lines, width = report.AddressWidth()](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
+                                                  std::uint8_t byte2) {
+            char* line = lines.Room();
             char* end = line + FormatDifferenceLine(line, width, address, kind, byte1, byte2);
             *end = '\n';
-            out.Commit(end + 1);
+            lines.Done(end + 1);
           },
           static_cast<std::size_t>(shown));
+      lines.Finish();
       if (shown < report.DifferenceCount()) out.Line(MoreLinesNote(report.DifferenceCount() - shown));
     }
   }

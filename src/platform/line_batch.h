@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/text_sink.h"
+
+namespace duomira::platform {
+
+// Writes many short lines into a TextSink a batch at a time: one Reserve and one Commit
+// for many lines instead of for each, which a report of ten million lines notices. Finish
+// (or the end of its life) commits what was written; nothing else may write to the sink
+// meanwhile.
+class LineBatch {
+ public:
+  LineBatch(TextSink& out, std::size_t longestLine) : out_(out), longest_(longestLine) {}
+  ~LineBatch() { Finish(); }
+  LineBatch(const LineBatch&) = delete;
+  LineBatch& operator=(const LineBatch&) = delete;
+
+  // Room for the next line, of at most longestLine bytes.
+  char* Room() {
+    if (static_cast<std::size_t>(limit_ - next_) < longest_) Refill();
+    return next_;
+  }
+  // The line written into Room ends before `end`.
+  void Done(char* end) { next_ = end; }
+
+  void Finish() {
+    if (next_ != nullptr) out_.Commit(next_);
+    next_ = limit_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = std::size_t{64} << 10;
+
+  void Refill() {
+    Finish();
+    const std::size_t size = longest_ > kBatch ? longest_ : kBatch;
+    next_ = out_.Reserve(size);
+    limit_ = next_ + size;
+  }
+
+  TextSink& out_;
+  std::size_t longest_;
+  char* next_ = nullptr;
+  char* limit_ = nullptr;
+};
+
+}  // namespace duomira::platform
