@@ -41,17 +41,26 @@ void CompareBin(benchmark::State& state, std::size_t differEvery) {
 
 void BM_CompareEqualBin64MiB(benchmark::State& state) { CompareBin(state, 0); }
 
-// The comparison and what the summary adds: the totals and a walk over every range.
+// The comparison and the summary of its differences: the totals, kept up while differences
+// are added, and the walk over every range that the ranges report and JSON make.
 void BM_CompareBin64MiBDifferingEvery16thWithSummary(benchmark::State& state) {
   const image::FirmwareImage a = BinImage(0, 0);
   const image::FirmwareImage b = BinImage(1, 16);
   for (auto _ : state) {
     const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly);
-    std::uint64_t length = 0;
-    report.ForEachRange([&length](const DifferenceRange& range) { length += range.length; });
-    benchmark::DoNotOptimize(report.Totals().ranges + length);
+    benchmark::DoNotOptimize(report.Totals());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
+}
+
+void BM_RangesOf4MiDifferences(benchmark::State& state) {
+  const DifferenceReport report = CompareImages(BinImage(0, 0), BinImage(1, 16), CompareMode::kUsedOnly);
+  for (auto _ : state) {
+    std::uint64_t length = 0;
+    report.ForEachRange([&length](const DifferenceRange& range) { length += range.length; });
+    benchmark::DoNotOptimize(length);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * report.Totals().ranges));
 }
 void BM_CompareBin64MiBDifferingEvery16th(benchmark::State& state) { CompareBin(state, 16); }
 
@@ -96,6 +105,7 @@ void BM_FormatReportLines(benchmark::State& state) {
 BENCHMARK(BM_CompareEqualBin64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16th)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16thWithSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangesOf4MiDifferences)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexHex64MiBDifferingEvery100th)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexBinUsedOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareHexBinWholeSpace)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "compare/report_text.h"
 #include "image/firmware_image.h"
 #include "platform/byte_buffer.h"
+#include "platform/growing_array.h"
 
 namespace duomira::compare {
 
@@ -125,7 +126,7 @@ class DifferenceReport {
   bool hasCommonAddress_;
   image::AddressRange range1_;
   image::AddressRange range2_;
-  std::vector<Run> runs_;
+  platform::GrowingArray<Run> runs_;
   platform::ByteBuffer bytes_;  // per difference, the bytes of file 1 and 2 (unused where empty)
   std::size_t count_ = 0;
   std::array<std::uint64_t, 3> kindCounts_{};  // by DifferenceKind
