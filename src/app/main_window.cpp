@@ -534,13 +534,10 @@ void MainWindow::SaveImageAs(const FileBlock& block, image::FileFormat format) {
                     if (!chosen) return;
                     dialog.lastFileName = *chosen;
                     const std::string target = chosen->toStdString();
-                    WriteInBackground([image, target, format, binBase] {
-                      operations::SaveImage(**image, target, format, binBase);
-                    });
+                    RunInBackground([image, target, format, binBase] { operations::SaveImage(**image, target, format, binBase); },
+                                    {});
                   });
 }
-
-void MainWindow::WriteInBackground(std::function<void()> write) { RunInBackground(std::move(write), {}); }
 
 FileDialogState& MainWindow::SaveDialogFor(image::FileFormat format) {
   switch (format) {
@@ -603,17 +600,19 @@ void MainWindow::ExportReport(ExportForm form) {
   const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
   if (!chosen) return;
   dialog.lastFileName = *chosen;
-  WriteInBackground([comparison = comparison_, form, target = chosen->toStdString()] {
-    platform::ReplaceFileContents(target, [&comparison, form](platform::ContentSink& sink) {
-      platform::BlockTextSink text(sink);
-      if (form == ExportForm::kCsv) {
-        compare::WriteCsvReport(comparison->report, text);
-      } else {
-        compare::WriteJsonReport(*comparison, text, true);
-      }
-      text.Flush();
-    });
-  });
+  RunInBackground(
+      [comparison = comparison_, form, target = chosen->toStdString()] {
+        platform::ReplaceFileContents(target, [&comparison, form](platform::ContentSink& sink) {
+          platform::BlockTextSink text(sink);
+          if (form == ExportForm::kCsv) {
+            compare::WriteCsvReport(comparison->report, text);
+          } else {
+            compare::WriteJsonReport(*comparison, text, true);
+          }
+          text.Flush();
+        });
+      },
+      {});
 }
 
 void MainWindow::SavePaneAs() {
@@ -665,7 +664,5 @@ void MainWindow::goToAddress() {
 
 void MainWindow::UpdatePosition() { positionLabel_->setText(sideBySideView_->PositionText()); }
 
-void MainWindow::pickFile1() { Guarded([this] { PickFile(block1_); }); }
-void MainWindow::pickFile2() { Guarded([this] { PickFile(block2_); }); }
 
 }  // namespace duomira::app

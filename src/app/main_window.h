@@ -58,8 +58,6 @@ class MainWindow : public QWidget {
   void RunInBackground(std::function<void()> work, std::function<void()> done);
 
  public slots:
-  void pickFile1();
-  void pickFile2();
   void compareImages();
   void showHelp();
   void openHomepage();
@@ -101,7 +99,6 @@ class MainWindow : public QWidget {
   QString FolderOf(const FileBlock& block) const;
   void PickFile(const FileBlock& block);
   void SaveImageAs(const FileBlock& block, image::FileFormat format);
-  void WriteInBackground(std::function<void()> write);
   // The save dialog of a format the window writes: BIN, HEX or S-record.
   FileDialogState& SaveDialogFor(image::FileFormat format);
   void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary);
