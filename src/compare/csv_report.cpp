@@ -21,7 +21,7 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
   report.ForEachDifference(
       [&records](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
         char* const record = records.Room();
-        char* p = PutAddress(record, address, 8);
+        char* p = image::PutAddress(record, address, 8);
         *p++ = ',';
         if (kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, byte1);
         *p++ = ',';

@@ -96,7 +96,7 @@ void WriteLine(platform::LineBatch& lines, bool first, std::uint32_t address, Di
     p += text.size();
   };
   put(first ? std::string_view("\n[\"0x") : std::string_view(",\n[\"0x"));
-  p = PutAddress(p, address, 8);
+  p = image::PutAddress(p, address, 8);
   switch (kind) {
     case DifferenceKind::kBothBytes:
       put("\",\"");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "image/hex_digits.h"
+
 namespace duomira::compare {
 namespace {
 
@@ -30,9 +32,9 @@ void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) 
       const int width = report.AddressWidth();
       report.ForEachRange([&out, width](const DifferenceRange& range) {
         char* const line = out.Reserve(kMaxRangeLine);
-        char* p = PutAddress(line, range.first, width);
+        char* p = image::PutAddress(line, range.first, width);
         p = Put(p, "---");
-        p = PutAddress(p, range.last(), width);
+        p = image::PutAddress(p, range.last(), width);
         p = Put(p, "  ");
         p = Put(p, std::to_string(range.length));
         p = Put(p, "  ");

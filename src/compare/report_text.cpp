@@ -16,15 +16,6 @@ char* PutColumn(char* out, bool empty, std::uint8_t byte) {
 
 }  // namespace
 
-// Two digits at a time from the right.
-char* PutAddress(char* out, std::uint32_t value, int width) {
-  char* const end = out + width;
-  char* digits = end;
-  for (; digits - out >= 2; digits -= 2, value >>= 8) std::memcpy(digits - 2, image::kUpperHexPairs[value & 0xFF].data(), 2);
-  if (digits != out) *out = image::kUpperHexDigits[value & 0x0F];
-  return end;
-}
-
 std::string_view KindText(DifferenceKind kind) {
   switch (kind) {
     case DifferenceKind::kBothBytes: return "不同";
@@ -54,7 +45,7 @@ int AddressWidth(std::uint32_t v) {
 
 std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
                                  std::uint8_t byte2) {
-  char* p = PutAddress(out, address, width);
+  char* p = image::PutAddress(out, address, width);
   std::memcpy(p, ":  ", 3);
   p = PutColumn(p + 3, kind == DifferenceKind::kFile1Empty, byte1);
   std::memcpy(p, "   ", 3);
@@ -68,7 +59,7 @@ std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32
   const auto hex = [width](std::uint32_t v) {
     char digits[8];
     const int count = std::max(width, AddressWidth(v));
-    return std::string(digits, PutAddress(digits, v, count));
+    return std::string(digits, image::PutAddress(digits, v, count));
   };
   return std::string(label) + "地址空间：" + hex(minAddr) + "---" + hex(maxAddr);
 }

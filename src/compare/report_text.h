@@ -34,10 +34,6 @@ std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32
 // Hexadecimal digits needed for v, at least 4: from 4 up to 8.
 int AddressWidth(std::uint32_t v);
 
-// Writes `width` upper-case hexadecimal digits of value (leading zeros; the low digits
-// when value needs more); returns the end.
-char* PutAddress(char* out, std::uint32_t value, int width);
-
 // The names of a kind of difference: in the text reports ("不同", "仅文件1", "仅文件2") and
 // in the machine-readable ones ("both", "file1-only", "file2-only"). "仅文件1" is the kind
 // whose file 2 column reads "空": only file 1 defines the address.

@@ -50,6 +50,16 @@ inline constexpr std::array<std::array<char, 2>, 256> kUpperHexPairs = [] {
   return table;
 }();
 
+// Writes `width` upper-case hexadecimal digits of value (leading zeros; the low digits
+// when value needs more), two at a time from the right; returns the end.
+inline char* PutAddress(char* out, std::uint32_t value, int width) {
+  char* const end = out + width;
+  char* digits = end;
+  for (; digits - out >= 2; digits -= 2, value >>= 8) std::memcpy(digits - 2, kUpperHexPairs[value & 0xFF].data(), 2);
+  if (digits != out) *out = kUpperHexDigits[value & 0x0F];
+  return end;
+}
+
 // Writes a byte as two upper-case hexadecimal digits.
 inline char* PutHexByte(char* out, std::uint8_t value) {
   std::memcpy(out, kUpperHexPairs[value].data(), 2);

@@ -31,7 +31,7 @@ std::optional<std::uint32_t> ParseAddress(std::string_view text) {
 
 std::string FormatAddress(std::uint32_t address) {
   std::string text(8, '0');
-  for (int digit = 7; digit >= 0; --digit, address >>= 4) text[static_cast<std::size_t>(digit)] = kUpperHexDigits[address & 0xF];
+  PutAddress(text.data(), address, 8);
   return text;
 }
 
