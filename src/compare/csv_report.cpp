@@ -9,19 +9,22 @@
 namespace duomira::compare {
 namespace {
 
-// "AAAAAAAA,B1,B2,file2-only" and CR LF.
-constexpr std::size_t kMaxRecord = 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
+// "0xAAAAAAAA,B1,B2,file2-only" and CR LF.
+constexpr std::size_t kMaxRecord = 2 + 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
 
 }  // namespace
 
-void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
+std::uint64_t WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
   out.Write("address,file1,file2,kind\r\n");
   const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
   platform::LineBatch records(out, kMaxRecord);
   report.ForEachDifference(
       [&records](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
         char* const record = records.Room();
-        char* p = image::PutAddress(record, address, 8);
+        char* p = record;
+        *p++ = '0';
+        *p++ = 'x';
+        p = image::PutAddress(p, address, 8);
         *p++ = ',';
         if (kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, byte1);
         *p++ = ',';
@@ -36,7 +39,7 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
       },
       static_cast<std::size_t>(shown));
   records.Finish();
-  if (shown < report.DifferenceCount()) out.Write(MoreLinesNote(report.DifferenceCount() - shown) + ",,,\r\n");
+  return report.DifferenceCount() - shown;
 }
 
 }  // namespace duomira::compare

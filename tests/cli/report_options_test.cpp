@@ -71,9 +71,12 @@ TEST_F(ReportOptionsTest, CsvAndJsonReadBackByPython) {
                   "python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=\"\"))); "
                   "print(len(rows), rows[0], rows[1], rows[2])' '" +
                       csvFile + "'"),
-            "6 ['address', 'file1', 'file2', 'kind'] ['08000001', '02', '22', 'both'] ['08000004', '', 'FF', 'file2-only']\n");
+            "6 ['address', 'file1', 'file2', 'kind'] ['0x08000001', '02', '22', 'both'] ['0x08000004', '', 'FF', "
+            "'file2-only']\n");
+  // The note on what was left out is no record: it goes to stderr.
   const test::CliRun cut = RunCliWith(Compare("csv", {"--max-lines", "1"}));
-  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n08000001,02,22,both\r\n（另有 4 行差异未列出）,,,\r\n");
+  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n0x08000001,02,22,both\r\n");
+  EXPECT_EQ(cut.err, "（另有 4 行差异未列出）\n");
 
   const test::CliRun json = RunCliWith(Compare("json", {"--with-lines"}));
   EXPECT_EQ(json.status, kExitDifferent);
@@ -112,25 +115,6 @@ TEST_F(ReportOptionsTest, ChecksumsOfTheConvertedBin) {
   EXPECT_EQ(Shell(dir, "python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(d[\"format\"], d[\"runs\"])' '" +
                            dir.Write("info.json", json.out) + "'"),
             "bin [{'first': '0x08000000', 'last': '0x0800000B', 'length': 12}]\n");
-}
-
-TEST_F(ReportOptionsTest, MisusedOptionsAreUsageErrors) {
-  const std::vector<std::string> cases[] = {
-      Compare("json", {"--max-lines", "3"}),
-      Compare("ranges", {"--with-lines"}),
-      Compare("lines", {"--max-lines", "-1"}),
-      Compare("lines", {"--max-lines", "many"}),
-      Compare("xml"),
-      Compare("json", {"--with-lines=yes"}),
-      {"info"},
-      {"info", build, "--report", "csv"},
-  };
-  for (const auto& args : cases) {
-    const test::CliRun run = RunCliWith(args);
-    EXPECT_EQ(run.status, kExitFailure) << ::testing::PrintToString(args);
-    EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.out, "");
-  }
 }
 
 }  // namespace

@@ -298,8 +298,17 @@ class SrecCatAgreementTest : public ::testing::TestWithParam<Fixture> {
               const std::vector<std::string>& more = {}) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(Concat({{"convert", input, output, "--to", to, "--fill", HexByte(fill)}, more}), out, err);
-    EXPECT_EQ(err.str(), "") << "convert --to " << to;
+    // The fill is only for gaps a BIN output fills; a hint (a BIN output from 0 below an
+    // image at 08000000) is no complaint.
+    const std::vector<std::string> fillOption =
+        to == "bin" ? std::vector<std::string>{"--fill", HexByte(fill)} : std::vector<std::string>{};
+    const int status = RunCli(Concat({{"convert", input, output, "--to", to}, fillOption, more}), out, err);
+    std::string complaints;
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("hint: ")) complaints += line + "\n";
+    }
+    EXPECT_EQ(complaints, "") << "convert --to " << to;
     return status;
   }
 
