@@ -20,8 +20,8 @@ struct Outputs {
 
 // A positional argument of a command.
 struct Operand {
-  std::string name;  // as the usage shows it: "FILE1"
-  ValueKind kind = ValueKind::kFile;
+  std::string name;                   // as the usage shows it: "FILE1"
+  ValueKind kind = ValueKind::kFile;  // kFile, or kChoice for the name of a command
   bool optional = false;
 };
 
@@ -33,11 +33,11 @@ using CommandRun = int (*)(const Command& self, const Arguments& arguments, Outp
 // page, the completion and the parser all come from its entry in the command table.
 struct Command {
   std::string name;
-  std::string summary;      // one line for the list of commands
-  std::string description;  // paragraphs (separated by an empty line) for its help
-  std::vector<Operand> operands;
-  std::vector<Option> options;  // the command's own, then the ones every command of work takes
-  CommandRun run;
+  std::string summary = {};      // one line for the list of commands
+  std::string description = {};  // paragraphs (separated by an empty line) for its help
+  std::vector<Operand> operands = {};
+  std::vector<Option> options = {};  // the command's own, then the ones every command of work takes
+  CommandRun run = nullptr;
 
   const Option* FindOption(std::string_view name) const;
   const Option* FindShortOption(char name) const;

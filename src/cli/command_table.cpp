@@ -92,6 +92,10 @@ Option BaseOption(const std::string& suffix, int operand, const std::string& des
           .badValueMessage = image::BadBaseMessage};
 }
 
+Option HelpOption() {
+  return {.name = std::string(kHelpOption), .shortName = 'h', .description = "Describe the command and its options."};
+}
+
 // The options every command of work takes.
 std::vector<Option> CommonOptions() {
   return {
@@ -105,7 +109,7 @@ std::vector<Option> CommonOptions() {
        .choices = {{"utf-8", {"utf8"}}, {"gbk", {"cp936"}}},
        .description = "The encoding of standard output and standard error: utf-8, or gbk (the default on Windows "
                       "for a console set to code page 936). A system without GBK conversion refuses gbk."},
-      {.name = std::string(kHelpOption), .shortName = 'h', .description = "Describe the command and its options."},
+      HelpOption(),
   };
 }
 
@@ -248,7 +252,7 @@ Command HelpCommand() {
       .summary = "describe a command and its options",
       .description = "Describes COMMAND and its options, as COMMAND --help does; without COMMAND, lists the commands.",
       .operands = {{"COMMAND", ValueKind::kChoice, true}},
-      .options = {},
+      .options = {HelpOption()},
       .run = RunHelp,
   };
 }

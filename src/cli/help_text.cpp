@@ -125,7 +125,9 @@ std::string CommandHelp(const Command& command) {
   if (!command.options.empty()) {
     help += "\nOptions:\n";
     for (const Option& option : command.options) help += OptionHelp(option);
-    help += "\n" + Wrap(std::string(kNumbersSentence) + " " + kNamesSentence, 0, kWidth);
+    if (std::any_of(command.options.begin(), command.options.end(), [](const Option& o) { return o.TakesValue(); })) {
+      help += "\n" + Wrap(std::string(kNumbersSentence) + " " + kNamesSentence, 0, kWidth);
+    }
   }
   return help;
 }

@@ -49,10 +49,8 @@ std::string Synopsis() {
       roff += operand.optional ? ".RI [ " + operand.name + " ]\n" : ".I " + operand.name + "\n";
     }
     for (const Option& option : command.options) {
-      if (IsCommonOption(option)) continue;
       roff += ".OP " + RoffText("--" + option.name) + (option.TakesValue() ? " " + RoffText(SynopsisValue(option)) : "") + "\n";
     }
-    if (std::any_of(command.options.begin(), command.options.end(), IsCommonOption)) roff += ".RI [ COMMON\\~OPTION ]...\n";
     roff += ".YS\n";
   }
   return roff + ".SY duomira\\-cli\n.B \\-\\-help\n|\n.B \\-\\-version\n.YS\n";

@@ -20,7 +20,7 @@ std::string UsageOf(const std::string& command) {
   const std::string operands = command == "compare"   ? " FILE1 FILE2 [OPTION]..."
                                : command == "convert" ? " INPUT OUTPUT [OPTION]..."
                                : command == "info"    ? " FILE [OPTION]..."
-                                                      : " [COMMAND]";
+                                                      : " [COMMAND] [OPTION]...";
   return "usage: duomira-cli " + command + operands + "\nTry 'duomira-cli " + command + " --help' for more information.\n";
 }
 
