@@ -42,12 +42,14 @@ same "a failed conversion to standard output: output" "$(wc -c <out.txt)" 0
 same "a compare through <(...): exit status" "$?" 1
 cmp -s got.txt expected.txt || fail "a compare through <(...) reports otherwise: $(cat got.txt)"
 
-# FIFOs: read from one as its writer writes, written into one as its reader reads.
+# FIFOs: read from one as its writer writes, written into one as its reader reads. The
+# other end gives up after a while, so that a program that never opens the FIFO fails the
+# test rather than hang it.
 mkfifo in.fifo out.fifo
-cat v1.hex >in.fifo &
+timeout 20 sh -c 'cat v1.hex >in.fifo' &
 same "a FIFO read" "$("$cli" info in.fifo | facts)" "$("$cli" info v1.hex | facts)"
 wait
-cat out.fifo >from-fifo.hex &
+timeout 20 cat out.fifo >from-fifo.hex &
 "$cli" convert v1.srec out.fifo --to hex || fail "writing into a FIFO failed"
 wait
 cmp -s from-fifo.hex v1.hex || fail "what came through the FIFO differs from the file"
