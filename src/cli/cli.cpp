@@ -5,6 +5,7 @@
 #include "cli/option_values.h"
 #include "platform/error_message.h"
 #include "platform/gbk.h"
+#include "texts/language.h"
 #include "version.h"
 
 namespace duomira::cli {
@@ -44,20 +45,19 @@ int RunCommand(const Command& command, const Arguments& arguments, Outputs& outp
   return status;
 }
 
-// The encoding --encoding asks for, also where the command line fails to parse, so that a
-// file block's own message about it comes in that encoding.
-std::optional<TextEncoding> EncodingAsked(const Command& command, const std::vector<std::string>& args) {
-  const Option* option = command.FindOption(kEncodingOption);
+// The value an option of the program's own (--encoding, --lang) is given, found before the
+// command line is parsed, so that even a message about the command line comes in the
+// encoding and the language asked for. nullopt where it is not given or not one it takes.
+std::optional<std::string> ValueAsked(const Command& command, const std::vector<std::string>& args, std::string_view name) {
+  const Option* option = command.FindOption(name);
   if (option == nullptr) return std::nullopt;
-  std::optional<TextEncoding> asked;
+  std::optional<std::string> asked;
   const std::string spelled = "--" + option->name;
   for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
     std::optional<std::string> value;
     if (args[i] == spelled && i + 1 < args.size()) value = args[i + 1];
     if (args[i].starts_with(spelled + "=")) value = args[i].substr(spelled.size() + 1);
-    if (const std::optional<std::string> accepted = value ? AcceptedValue(*option, *value) : std::nullopt) {
-      asked = *accepted == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
-    }
+    if (std::optional<std::string> accepted = value ? AcceptedValue(*option, *value) : std::nullopt) asked = std::move(accepted);
   }
   return asked;
 }
@@ -70,6 +70,8 @@ int UsageError(TextOutput& err, const UsageProblem& problem, const Command* comm
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TextEncoding defaultEncoding) {
+  // Chinese, the program's first language, unless --lang chooses another below.
+  texts::SetLanguage(texts::Language::kChinese);
   // Until the encoding is known only ASCII is printed, straight to the streams; a file
   // block's own message waits for it.
   if (args.empty()) {
@@ -89,6 +91,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << UsageText({"unknown command '" + args[0] + "'"}, nullptr);
     return kExitFailure;
   }
+  texts::SetLanguage(
+      texts::LanguageByCode(ValueAsked(*command, args, kLanguageOption).value_or("")).value_or(texts::Language::kChinese));
   auto parsed = ParseArguments(*command, std::vector<std::string>(args.begin() + 1, args.end()));
   const Arguments* arguments = std::get_if<Arguments>(&parsed);
   if (arguments != nullptr && arguments->Has(kHelpOption)) {
@@ -96,7 +100,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitSuccess;
   }
 
-  const TextEncoding chosen = EncodingAsked(*command, args).value_or(defaultEncoding);
+  const std::optional<std::string> encoding = ValueAsked(*command, args, kEncodingOption);
+  const TextEncoding chosen = !encoding ? defaultEncoding : *encoding == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
   if (chosen == TextEncoding::kGbk) {
     // Where GBK cannot be had, not even the message saying so could be written in it:
     // found out before the outputs turn to GBK, the message goes out as it stands.

@@ -109,6 +109,13 @@ std::vector<Option> CommonOptions() {
        .choices = {{"utf-8", {"utf8"}}, {"gbk", {"cp936"}}},
        .description = "The encoding of standard output and standard error: utf-8, or gbk (the default on Windows "
                       "for a console set to code page 936). A system without GBK conversion refuses gbk."},
+      {.name = std::string(kLanguageOption),
+       .kind = ValueKind::kChoice,
+       .valueName = "LANG",
+       .choices = {{"zh", {"zh-cn", "chinese"}}, {"en", {"english"}}},
+       .defaultValue = "zh",
+       .description = "The language of the messages and the text reports: zh, Chinese, or en, English. CSV and JSON "
+                      "are the same in both."},
       HelpOption(),
   };
 }

@@ -14,13 +14,14 @@ std::span<const Command> Commands();
 
 const Command* FindCommand(std::string_view name);
 
-// The options every command of work takes besides its own (--quiet, --encoding, --help),
-// as the help and the manual page list them apart.
+// The options every command of work takes besides its own (--quiet, --encoding, --lang,
+// --help), as the help and the manual page list them apart.
 bool IsCommonOption(const Option& option);
 
 // Options whose meaning the program itself handles before any command runs.
 inline constexpr std::string_view kHelpOption = "help";
 inline constexpr std::string_view kQuietOption = "quiet";
 inline constexpr std::string_view kEncodingOption = "encoding";
+inline constexpr std::string_view kLanguageOption = "lang";
 
 }  // namespace duomira::cli
