@@ -115,9 +115,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   TextOutput encodedOut(out, chosen);
   TextOutput encodedErr(err, chosen);
   if (arguments == nullptr) {
-    const int status = UsageError(encodedErr, std::get<UsageProblem>(parsed), command);
-    encodedErr.Flush();
-    return status;
+    try {
+      UsageError(encodedErr, std::get<UsageProblem>(parsed), command);
+      encodedErr.Flush();
+    } catch (...) {
+      // stderr itself failed: nothing is left to tell it on
+    }
+    return kExitFailure;
   }
   Outputs outputs{encodedOut, encodedErr, arguments->Has(kQuietOption)};
   return RunCommand(*command, *arguments, outputs);
