@@ -18,13 +18,6 @@ constexpr const char* kLowest = "lowest";
 // meant to start at that byte.
 constexpr std::uint64_t kFillBeforeHint = 1 << 20;
 
-const image::FormatEntry* FormatNamed(const std::string& name) {
-  for (const image::FormatEntry& entry : image::Formats()) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
-
 // The format to write: the one --to names, else the one the output's extension names,
 // else BIN. nullopt, with the problem, where the extension names a format that is only read.
 std::optional<image::FileFormat> OutputFormat(const Arguments& arguments, UsageProblem& problem) {

@@ -17,14 +17,20 @@ std::string Described(image::FileFormat format) {
   }
 }
 
+// "auto" or a format's name, as the parser hands on a format option's value.
 image::FormatChoice FormatChoiceNamed(const std::string& name) {
-  for (const image::FormatEntry& entry : image::Formats()) {
-    if (entry.name == name) return image::ChoiceOf(entry.format);
-  }
-  return image::FormatChoice::kByExtension;
+  const image::FormatEntry* format = FormatNamed(name);
+  return format != nullptr ? image::ChoiceOf(format->format) : image::FormatChoice::kByExtension;
 }
 
 }  // namespace
+
+const image::FormatEntry* FormatNamed(const std::string& name) {
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
 
 image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix) {
   return image::FileBlock{std::string(operand == 1 ? image::kFile2Label : image::kFile1Label),

@@ -5,10 +5,14 @@
 
 #include "cli/command.h"
 #include "image/firmware_image.h"
+#include "image/format_table.h"
 #include "image/image_loader.h"
 #include "platform/message_sink.h"
 
 namespace duomira::cli {
+
+// The format of the format table by its name on the command line; nullptr for none.
+const image::FormatEntry* FormatNamed(const std::string& name);
 
 // The file block of a command's input: its label, the file (operand `operand`) and the
 // options of its format, fill and base named with `suffix` ("" for --format, --fill,
