@@ -96,6 +96,15 @@ Option HelpOption() {
   return {.name = std::string(kHelpOption), .shortName = 'h', .description = "Describe the command and its options."};
 }
 
+// The option of the commands that load files.
+Option StrictOption() {
+  return {.name = "strict",
+          .description =
+              "Make a load that has doubts about its file (the warnings it prints: no end record, records "
+              "after the end, an address record ignored, records that overwrite others) fail as a file that "
+              "cannot be read does, with exit status 2."};
+}
+
 // The options every command of work takes.
 std::vector<Option> CommonOptions() {
   return {
@@ -189,6 +198,7 @@ Command CompareCommand() {
            .description = "Add every differing address to the JSON document.",
            .neededOption = "report",
            .neededValues = {"json"}},
+          StrictOption(),
       }),
       .run = RunCompare,
   };
@@ -222,6 +232,7 @@ Command ConvertCommand() {
                      "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
                      "lowest address. An address above the lowest one is refused, since bytes would be lost.",
                      AppliesToBinInputOrOutput, {{"lowest"}}),
+          StrictOption(),
       }),
       .run = RunConvert,
   };
@@ -248,6 +259,7 @@ Command InfoCommand() {
                        {"json", {}, "one JSON object with the facts and a list of the runs"}},
            .defaultValue = "summary",
            .description = "The form of the facts:"},
+          StrictOption(),
       }),
       .run = RunInfo,
   };

@@ -51,10 +51,12 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const image::FileBlock block1 = InputBlock(arguments, 0, "1");
   const image::FileBlock block2 = InputBlock(arguments, 1, "2");
   StreamMessageSink sink(outputs.err);
-  std::optional<image::FirmwareImage> image1 = LoadInput(block1, sink);
+  std::optional<image::LoadedImage> image1 = LoadInput(block1, sink);
   if (!image1) return kExitFailure;
-  std::optional<image::FirmwareImage> image2 = LoadInput(block2, sink);
+  ShowWarnings(image1->warnings, outputs.err);
+  std::optional<image::LoadedImage> image2 = LoadInput(block2, sink);
   if (!image2) return kExitFailure;
+  ShowWarnings(image2->warnings, outputs.err);
   const Situation situation{{{"FILE1", image1->format()}, {"FILE2", image2->format()}}, std::nullopt};
   if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
     return UsageError(outputs.err, {*problem, {}, false}, self);
@@ -68,8 +70,11 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode);
   const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;
   if (!outputs.quiet) {
-    WriteReport(compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report)}, arguments,
-                outputs);
+    std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
+    std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
+    WriteReport(compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report),
+                                    std::move(warnings1), std::move(warnings2)},
+                arguments, outputs);
   }
   return status;
 }

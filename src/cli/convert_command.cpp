@@ -64,8 +64,9 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   if (start.fromLowest) block.baseText = std::string(image::kDefaultBase);
 
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = LoadInput(block, sink);
+  const std::optional<image::LoadedImage> image = LoadInput(block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   const Situation situation{{{"INPUT", image->format()}}, *target};
   std::optional<std::string> inapplicable = FindInapplicableOption(self, arguments, situation);
   if (!inapplicable && start.fromLowest && *target != image::FileFormat::kBin) {

@@ -12,8 +12,9 @@ namespace duomira::cli {
 int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
   const image::FileBlock block = InputBlock(arguments, 0, "");
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = LoadInput(block, sink);
+  const std::optional<image::LoadedImage> image = LoadInput(block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   const Situation situation{{{"FILE", image->format()}}, std::nullopt};
   if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
     return UsageError(outputs.err, {*problem, {}, false}, self);

@@ -35,11 +35,13 @@ const image::FormatEntry* FormatNamed(const std::string& name) {
 image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix) {
   return image::FileBlock{std::string(operand == 1 ? image::kFile2Label : image::kFile1Label),
                           arguments.operands.at(static_cast<std::size_t>(operand)),
-                          FormatChoiceNamed(arguments.Value("format" + suffix)), arguments.Value("fill" + suffix),
-                          arguments.Value("base" + suffix)};
+                          FormatChoiceNamed(arguments.Value("format" + suffix)),
+                          arguments.Value("fill" + suffix),
+                          arguments.Value("base" + suffix),
+                          arguments.Has("strict")};
 }
 
-std::optional<image::FirmwareImage> LoadInput(image::FileBlock block, platform::MessageSink& sink) {
+std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink) {
   if (!platform::IsStreamInput(block.fileName)) return image::LoadImageFile(block, sink);
   platform::ByteBuffer content = platform::ReadStreamInput(block.fileName);
   if (block.format == image::FormatChoice::kByExtension && image::FormatByExtension(block.fileName) == nullptr) {
@@ -57,6 +59,10 @@ std::optional<std::string> InputFormatHint(const image::FileBlock& block, const 
   if (look.format == image::FileFormat::kBin) return std::nullopt;
   return block.fileName + ": read as BIN, but looks like " + Described(look.format) + "; use --" + formatOption + " " +
          std::string(look.name);
+}
+
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {
+  for (const image::FileWarning& warning : warnings) err.Line(image::DetailLine(warning.fileName, warning.warning));
 }
 
 void Hint(Outputs& outputs, const std::string& text) {

@@ -14,15 +14,18 @@ namespace duomira::cli {
 // The format of the format table by its name on the command line; nullptr for none.
 const image::FormatEntry* FormatNamed(const std::string& name);
 
-// The file block of a command's input: its label, the file (operand `operand`) and the
+// The file block of a command's input: its label, the file (operand `operand`), the
 // options of its format, fill and base named with `suffix` ("" for --format, --fill,
-// --base; "1" for --format1, ...).
+// --base; "1" for --format1, ...) and --strict.
 image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix);
 
 // Loads an input as the loader loads a file block. Standard input ("-") and pipes are read
 // as streams, and where their name names no format and the block chooses none, their
 // content decides (Intel HEX, S-record, ELF, else BIN).
-std::optional<image::FirmwareImage> LoadInput(image::FileBlock block, platform::MessageSink& sink);
+std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink);
+
+// Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
 
 // The hint for an input that its extension (or none) had read as BIN while its content
 // looks like another format: "fw.bin: looks like Intel HEX; use --format1 hex". nullopt

@@ -80,7 +80,8 @@ TEST_F(HintsTest, AnOutputWhoseExtensionNamesAnotherFormat) {
 }
 
 TEST_F(HintsTest, ABinOutputThatStartsWithMoreThanAMebibyteOfFill) {
-  const std::string high = dir.Write("high.hex", test::HexText({test::LinearAddressRecord(0x0100), test::DataRecord(0, {1})}));
+  const std::string high =
+      dir.Write("high.hex", test::HexText({test::LinearAddressRecord(0x0100), test::DataRecord(0, {1}), test::kEndRecord}));
   const std::string bin = dir.File("high.bin");
   test::CliRun run = RunCliWith({"convert", high, bin, "--to", "bin", "--fill", "FF"});
   EXPECT_EQ(run.status, kExitSuccess);
@@ -93,7 +94,8 @@ TEST_F(HintsTest, ABinOutputThatStartsWithMoreThanAMebibyteOfFill) {
     EXPECT_EQ(run.err, "") << more[0];
   }
   // A mebibyte of fill, not more, says nothing.
-  const std::string near = dir.Write("near.hex", test::HexText({test::LinearAddressRecord(0x0010), test::DataRecord(0, {1})}));
+  const std::string near =
+      dir.Write("near.hex", test::HexText({test::LinearAddressRecord(0x0010), test::DataRecord(0, {1}), test::kEndRecord}));
   EXPECT_EQ(RunCliWith({"convert", near, bin}).err, "");
 }
 

@@ -28,9 +28,9 @@ class ReportOptionsTest : public ::testing::Test {
  protected:
   test::TempDir dir;
   // A build at 0x08000000 with a gap, and a dump of the device read back from there.
-  const std::string build = dir.Write(
-      "build.hex",
-      test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4}), test::DataRecord(8, {9, 10})}));
+  const std::string build =
+      dir.Write("build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4}),
+                                            test::DataRecord(8, {9, 10}), test::kEndRecord}));
   const std::string dump = dir.Write("dump.bin", std::string("\x01\x22\x03\x04\xFF\x00\xFF\xFF\x09\x0A\xFF\xFF", 12));
   std::vector<std::string> Compare(const std::string& report, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"compare", build,    dump,    "--base2",  "08000000", "--fill1",
