@@ -3,6 +3,8 @@
 #include "cli/command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
+#include "cli/dump_command.h"
+#include "cli/form_option_parsing.h"
 #include "cli/info_command.h"
 #include "image/format_table.h"
 #include "platform/error_message.h"
@@ -12,7 +14,7 @@
 namespace duomira::cli {
 namespace {
 
-const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand, &kInfoCommand};
+const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand, &kInfoCommand, &kDumpCommand};
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 bool IsVersion(const std::string& arg) { return arg == "--version"; }
@@ -69,11 +71,11 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
 
 namespace {
 
-// The table's formats, of those only the ones that can be written when `written`.
+// The table's formats that can be written when `written`, else those that can be read.
 std::vector<const image::FormatEntry*> ListedFormats(bool written) {
   std::vector<const image::FormatEntry*> listed;
   for (const image::FormatEntry& entry : image::Formats()) {
-    if (!written || entry.write != nullptr) listed.push_back(&entry);
+    if (written ? entry.write != nullptr : entry.readable()) listed.push_back(&entry);
   }
   return listed;
 }
@@ -113,9 +115,11 @@ std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::
                                                const std::string& suffix, std::string& problem) {
   const std::optional<image::FormatChoice> format = ParseFormat(arguments, "format" + suffix, problem);
   if (!format) return std::nullopt;
-  return image::FileBlock{std::string(label), fileName, *format,
-                          arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
-                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase))};
+  image::FileBlock block{std::string(label), fileName, *format,
+                         arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
+                         arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase))};
+  if (!ParseReadOptions(arguments, suffix, block.options, problem)) return std::nullopt;
+  return block;
 }
 
 std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem) {

@@ -32,8 +32,8 @@ struct Command {
 // Reports a mistake in the command line with the command's usage; returns kExitFailure.
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
 
-// The names of the formats in the format table, "bin|hex|...", of those only that can be
-// written when `written`.
+// The names of the formats in the format table, "bin|hex|...": those that can be written
+// when `written`, else those that can be read.
 std::string FormatNames(bool written);
 
 // A file block's format choice: auto (by extension) or a format's name.
@@ -43,8 +43,9 @@ std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const
 std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem);
 
 // The file block of a command's input: its label, the file, and the format, fill and base
-// options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...).
-// nullopt with problem set when the format is no choice.
+// options and those of the forms that need more, named with `suffix` ("" for --format,
+// --fill, --base; "1" for --format1, ...). nullopt with problem set when the format is no
+// choice or a form's option has a value it cannot use.
 std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
                                                const std::string& suffix, std::string& problem);
 

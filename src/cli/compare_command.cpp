@@ -1,5 +1,6 @@
 #include "cli/compare_command.h"
 
+#include "cli/form_option_parsing.h"
 #include "cli/stream_message_sink.h"
 #include "compare/csv_report.h"
 #include "compare/json_report.h"
@@ -56,9 +57,15 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
 const Command kCompareCommand{
     "compare",
     "duomira-cli compare FILE1 FILE2 [--format1 auto|" + FormatNames(false) + "] [--format2 auto|" + FormatNames(false) +
-        "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] "
-        "[--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--encoding utf-8|gbk]",
-    {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"},
+        "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] " + ReadOptionsUsage("1") + " " + ReadOptionsUsage("2") +
+        " [--mode used|whole|filled] [--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] "
+        "[--encoding utf-8|gbk]",
+    [] {
+      std::set<std::string> options{"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"};
+      options.merge(ReadOptionNames("1"));
+      options.merge(ReadOptionNames("2"));
+      return options;
+    }(),
     {"with-lines"},
     RunCompare,
 };

@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include "cli/form_option_parsing.h"
 #include "cli/stream_message_sink.h"
 #include "operations/save_image.h"
 
@@ -15,7 +16,9 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   if (arguments.options.count("to") == 0) return UsageError(outputs.err, "convert needs --to " + FormatNames(true), self.usage);
   const auto target = ParseTarget(arguments, problem);
   auto block = ParseFileBlock(arguments, image::kFile1Label, arguments.positionals[0], "", problem);
-  if (!target || !block) return UsageError(outputs.err, problem, self.usage);
+  if (!target || !block || !ParseWriteOptions(arguments, block->options, problem)) {
+    return UsageError(outputs.err, problem, self.usage);
+  }
 
   // --base is the address of a BIN file's first byte, for a BIN input and a BIN output
   // alike; "lowest" only says where an output starts, an input then sits at the default.
@@ -30,7 +33,12 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
     if (!base) return kExitFailure;
     binBase = *base;
   }
-  operations::SaveImage(*image, arguments.positionals[1], *target, binBase);
+  // A UF2 file for a bootloader names the family it is for: the input's, or the one given.
+  if (*target == image::FileFormat::kUf2 && !block->options.uf2Family && !image->device().uf2Family) {
+    return UsageError(outputs.err, "--to uf2 needs --uf2-family ID|NAME: " + block->fileName + " names no UF2 family",
+                      self.usage);
+  }
+  operations::SaveImage(*image, arguments.positionals[1], *target, binBase, block->options);
   return kExitSuccess;
 }
 
@@ -39,8 +47,13 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
 const Command kConvertCommand{
     "convert",
     "duomira-cli convert INPUT OUTPUT --to " + FormatNames(true) + " [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR|lowest] [--encoding utf-8|gbk]",
-    {"to", "format", "fill", "base"},
+        "] [--fill TEXT] [--base ADDR|lowest] " + ReadOptionsUsage("") + " " + WriteOptionsUsage() + " [--encoding utf-8|gbk]",
+    [] {
+      std::set<std::string> options{"to", "format", "fill", "base"};
+      options.merge(ReadOptionNames(""));
+      options.merge(WriteOptionNames());
+      return options;
+    }(),
     {},
     RunConvert,
 };

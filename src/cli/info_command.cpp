@@ -1,5 +1,6 @@
 #include "cli/info_command.h"
 
+#include "cli/form_option_parsing.h"
 #include "cli/stream_message_sink.h"
 #include "compare/json_report.h"
 #include "compare/summary_report.h"
@@ -31,9 +32,13 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
 
 const Command kInfoCommand{
     "info",
-    "duomira-cli info FILE [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR] [--report summary|json] [--encoding utf-8|gbk]",
-    {"format", "fill", "base", "report"},
+    "duomira-cli info FILE [--format auto|" + FormatNames(false) + "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") +
+        " [--report summary|json] [--encoding utf-8|gbk]",
+    [] {
+      std::set<std::string> options{"format", "fill", "base", "report"};
+      options.merge(ReadOptionNames(""));
+      return options;
+    }(),
     {},
     RunInfo,
 };

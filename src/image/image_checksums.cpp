@@ -60,6 +60,10 @@ void WalkBinForm(const FirmwareImage& image, Bytes&& bytes, Fill&& fill) {
 
 }  // namespace
 
+std::uint32_t UpdateCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
+  return Crc32(crc, bytes.data(), bytes.size());
+}
+
 std::uint32_t ImageCrc32(const FirmwareImage& image) {
   std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0, nullptr, 0));
   WalkBinForm(

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "image/firmware_image.h"
 
@@ -17,6 +18,8 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 // CRC-32 is zlib's; a gap costs it nothing but a combination step, so it stays cheap for
 // images spread over the whole address space. SHA-256 reads every byte, gaps included.
 std::uint32_t ImageCrc32(const FirmwareImage& image);
+// The CRC-32 of bytes that follow those whose CRC-32 is `crc` (0 before the first byte).
+std::uint32_t UpdateCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes);
 Sha256Digest ImageSha256(const FirmwareImage& image);
 
 }  // namespace duomira::image

@@ -17,16 +17,27 @@ std::optional<FileFormat> ForcedFormat(FormatChoice choice) {
     case FormatChoice::kHex: return FileFormat::kHex;
     case FormatChoice::kSrec: return FileFormat::kSrec;
     case FormatChoice::kElf: return FileFormat::kElf;
+    case FormatChoice::kUf2: return FileFormat::kUf2;
+    case FormatChoice::kDfuse: return FileFormat::kDfuse;
+    case FormatChoice::kTiTxt: return FileFormat::kTiTxt;
+    case FormatChoice::kVmem: return FileFormat::kVmem;
   }
   return std::nullopt;
 }
 
-// The format the block asks for, else the one its file's extension names, else the one its
-// content shows.
+// The format the block asks for, else the one its file's extension names if it can be
+// read, else the one its content shows.
 const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
   if (const std::optional<FileFormat> forced = ForcedFormat(block.format)) return FormatOf(*forced);
-  if (const FormatEntry* named = FormatByExtension(block.fileName)) return *named;
+  const FormatEntry* named = FormatByExtension(block.fileName);
+  if (named != nullptr && named->readable()) return *named;
   return FormatByContent(content);
+}
+
+// Hands on what the reader decided that the user should know, a line each that names the
+// file.
+void PassOnNotes(const FileBlock& block, const ReadResult& read, platform::MessageSink& sink) {
+  for (const LoadNote& note : read.notes()) sink.ShowMessage(NoteDetail(block.fileName, note));
 }
 
 // A format of records, sections or segments: only the addresses they give are defined, the
@@ -40,11 +51,12 @@ std::optional<FirmwareImage> LoadRecords(const FileBlock& block, const FormatEnt
   }
   FirmwareImage image;
   const ReadResult read =
-      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, *fill); });
+      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, *fill, block.options); });
   if (!read) {
     sink.ShowMessage(UnreadableFileMessage(block.label), FailureDetail(block.fileName, *read.failure()));
     return std::nullopt;
   }
+  PassOnNotes(block, read, sink);
   return image;
 }
 
@@ -69,6 +81,12 @@ FormatChoice ChoiceOf(FileFormat format) {
     case FileFormat::kHex: return FormatChoice::kHex;
     case FileFormat::kSrec: return FormatChoice::kSrec;
     case FileFormat::kElf: return FormatChoice::kElf;
+    case FileFormat::kUf2: return FormatChoice::kUf2;
+    case FileFormat::kDfuse: return FormatChoice::kDfuse;
+    case FileFormat::kTiTxt: return FormatChoice::kTiTxt;
+    case FileFormat::kVmem: return FormatChoice::kVmem;
+    case FileFormat::kCArray:
+    case FileFormat::kHexDump: break;  // only written: no choice reads them
   }
   return FormatChoice::kBin;
 }
@@ -82,6 +100,7 @@ FormatChoice FormatChoiceFromIndex(int index) {
   if (index == 0) return FormatChoice::kByExtension;
   const std::span<const FormatEntry> formats = Formats();
   if (index < 0 || static_cast<std::size_t>(index) > formats.size()) return FormatChoice::kBin;
+  // ChoiceOf gives BIN for a format that is only written, as for any other index.
   return ChoiceOf(formats[static_cast<std::size_t>(index) - 1].format);
 }
 
@@ -92,7 +111,7 @@ std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::Mes
   }
   platform::ByteBuffer content = platform::MapWholeFile(block.fileName);
   const FormatEntry& format = ChooseFormat(block, content.bytes());
-  if (format.read == nullptr) return LoadBin(block, std::move(content), sink);
+  if (format.format == FileFormat::kBin) return LoadBin(block, std::move(content), sink);
   return LoadRecords(block, format, content, sink);
 }
 

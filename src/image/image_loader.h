@@ -6,6 +6,7 @@
 
 #include "image/block_messages.h"
 #include "image/firmware_image.h"
+#include "image/form_options.h"
 #include "platform/message_sink.h"
 
 namespace duomira::image {
@@ -16,14 +17,18 @@ inline constexpr std::string_view kDefaultBase = "0";
 // How a file block says which format its file has.
 enum class FormatChoice {
   kByExtension,  // the format the extension names (see the format table); for any other
-                 // extension an ELF file by its first bytes, else BIN
+                 // extension the format its first bytes show (ELF, UF2, DfuSe, TI-TXT), else BIN
   kBin,
   kHex,
   kSrec,
   kElf,
+  kUf2,
+  kDfuse,
+  kTiTxt,
+  kVmem,
 };
 
-// The choice that forces a format.
+// The choice that forces a format; BIN for a format that is only written.
 FormatChoice ChoiceOf(FileFormat format);
 
 // The choice by its name on the command line and in machine-readable reports: "auto" or
@@ -31,19 +36,21 @@ FormatChoice ChoiceOf(FileFormat format);
 std::string_view FormatChoiceName(FormatChoice choice);
 
 // The choice behind an item index of the window's format group or a stored setting:
-// 0 by extension, 1 BIN, 2 HEX, 3 S-record, 4 ELF (the format table's order), any other
-// value BIN.
+// 0 by extension, then the formats that are read in the format table's order (1 BIN, 2 HEX,
+// 3 S-record, 4 ELF, 5 UF2, 6 DfuSe, 7 TI-TXT, 8 Verilog), any other value BIN.
 FormatChoice FormatChoiceFromIndex(int index);
 
 // What one file block asks to load: its label ("文件1", "文件2") for messages, the file
-// name, the format choice, the fill text (for formats that leave addresses undefined) and
-// the base text (the address of a BIN file's first byte).
+// name, the format choice, the fill text (for formats that leave addresses undefined), the
+// base text (the address of a BIN file's first byte) and what the forms that need more
+// are read with (the UF2 family, the DfuSe target, the Verilog words).
 struct FileBlock {
   std::string label;
   std::string fileName;
   FormatChoice format = FormatChoice::kByExtension;
   std::string fillText = std::string(kDefaultFill);
   std::string baseText = std::string(kDefaultBase);
+  FormOptions options = {};
 };
 
 // Loads a file block. On a failure of the user's input it hands the block's message to

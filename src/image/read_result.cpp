@@ -4,11 +4,21 @@
 
 namespace duomira::image {
 
-std::string FailureDetail(std::string_view fileName, const LoadFailure& failure) {
+namespace {
+
+std::string PlaceAndText(std::string_view fileName, const std::optional<std::uint64_t>& line, std::string_view text) {
   std::string detail(fileName);
-  if (failure.line) detail += ":" + std::to_string(*failure.line);
-  return detail + ": " + failure.reason;
+  if (line) detail += ":" + std::to_string(*line);
+  return detail + ": " + std::string(text);
 }
+
+}  // namespace
+
+std::string FailureDetail(std::string_view fileName, const LoadFailure& failure) {
+  return PlaceAndText(fileName, failure.line, failure.reason);
+}
+
+std::string NoteDetail(std::string_view fileName, const LoadNote& note) { return PlaceAndText(fileName, note.line, note.text); }
 
 std::string CountOf(std::uint64_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");

@@ -54,7 +54,7 @@ TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
   };
   const std::pair<std::string, int> asBin[] = {
       {"fw.hex.bak", 0}, {"fw.ihx.txt", 0}, {"fw", 0},      {"fw.", 0},
-      {"dir.hex/fw", 0}, {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 5},
+      {"dir.hex/fw", 0}, {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 11},
   };
   for (const auto& [name, format] : asHex) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
@@ -109,11 +109,14 @@ TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
   }
 }
 
+// The readable formats in the table's order; those only written (9 C array, 10 hex dump)
+// are no choice.
 TEST(FormatChoiceTest, ItemIndexes) {
-  const FormatChoice expected[] = {FormatChoice::kByExtension, FormatChoice::kBin, FormatChoice::kHex, FormatChoice::kSrec,
-                                   FormatChoice::kElf};
-  for (int index = 0; index < 5; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
-  for (const int index : {-1, 5, 7, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FormatChoice::kBin) << index;
+  const FormatChoice expected[] = {FormatChoice::kByExtension, FormatChoice::kBin,   FormatChoice::kHex,
+                                   FormatChoice::kSrec,        FormatChoice::kElf,   FormatChoice::kUf2,
+                                   FormatChoice::kDfuse,       FormatChoice::kTiTxt, FormatChoice::kVmem};
+  for (int index = 0; index < 9; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
+  for (const int index : {-1, 9, 10, 11, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FormatChoice::kBin) << index;
 }
 
 // Formats that leave addresses undefined check the fill text as HEX does; a file its
