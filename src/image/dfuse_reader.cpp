@@ -86,8 +86,9 @@ class TargetReader {
     std::size_t at = dfuse::kPrefixSize;
     const std::size_t count = content_[dfuse::kTargetCountAt];
     for (std::size_t index = 0; index < count; ++index) {
+      const std::size_t start = at;
       std::optional<std::string> wrong = ReadTarget(index, at, targets.emplace_back());
-      if (wrong) return "target " + std::to_string(index) + " at offset " + Hex(at) + ": " + *wrong;
+      if (wrong) return "target " + std::to_string(index) + " at offset " + Hex(start) + ": " + *wrong;
     }
     if (at != end_) {
       return CountOf(end_ - at, "byte") + " lie between the last of the " + CountOf(count, "target") + " and the suffix";

@@ -161,7 +161,9 @@ bool HasUf2Magic(std::span<const std::uint8_t> content) {
 ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill,
                         std::optional<std::uint32_t> family) {
   image = FirmwareImage(FileFormat::kUf2, fill);
-  if (content.empty()) return LoadFailure{std::nullopt, "the file holds no UF2 block"};
+  ReadResult result;
+  // What an image without bytes is written as.
+  if (content.empty()) result.AddNote({std::nullopt, "the file holds no UF2 block"});
   const std::size_t blockCount = content.size() / uf2::kBlockSize;
   if (content.size() % uf2::kBlockSize != 0) {
     return LoadFailure{std::nullopt, BlockPlace(blockCount) + ": only " + CountOf(content.size() % uf2::kBlockSize, "byte") +
@@ -184,7 +186,6 @@ ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& im
   if (const auto* failure = std::get_if<LoadFailure>(&chosen)) return *failure;
   const FamilyBlocks* read = std::get<const FamilyBlocks*>(chosen);
 
-  ReadResult result;
   ImageBuilder builder;
   if (read != nullptr) {
     for (std::size_t index = 0; index < blockCount; ++index) {
@@ -192,16 +193,20 @@ ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& im
       if (block.family == read->family() && block.ForFlash()) builder.Define(block.target, {block.payload, block.payloadSize});
     }
   }
+  std::string otherFamilies;
   for (const FamilyBlocks& blocks : families) {
     if (&blocks != read && blocks.flashBlocks() != 0) {
-      result.AddNote({std::nullopt, "read " + Owner(read->family()) + " (" + CountOf(read->flashBlocks(), "block") +
-                                        "), passed over " + Owner(blocks.family()) + " (" +
-                                        CountOf(blocks.flashBlocks(), "block") + ")"});
+      otherFamilies +=
+          (otherFamilies.empty() ? "" : ", ") + Owner(blocks.family()) + " (" + CountOf(blocks.flashBlocks(), "block") + ")";
     }
     if (blocks.passedOver() != 0 && (read == nullptr || &blocks == read)) {
       result.AddNote({std::nullopt, "passed over " + CountOf(blocks.passedOver(), "block") + " of " + Owner(blocks.family()) +
                                         " marked not for the main flash"});
     }
+  }
+  if (!otherFamilies.empty()) {
+    result.AddNote({std::nullopt, "read " + Owner(read->family()) + " (" + CountOf(read->flashBlocks(), "block") +
+                                      "); passed over " + otherFamilies});
   }
   image = std::move(builder).Build(FileFormat::kUf2, fill);
   if (read != nullptr) image.SetDevice({read->family(), std::nullopt, std::nullopt});
