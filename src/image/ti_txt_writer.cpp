@@ -12,9 +12,13 @@ namespace {
 // 16 digit pairs with a blank between each two, and CR LF.
 constexpr std::size_t kLongestLine = 3 * kRecordDataBytes - 1 + 2;
 
+// Four digits for MSP430's 16-bit addresses, six for its 20-bit ones, as many as it takes
+// beyond, as srec_cat writes them.
 int AddressDigits(std::uint32_t address) {
   if (address <= 0xFFFF) return 4;
-  return address <= 0xFFFFFF ? 6 : 8;
+  int digits = 6;
+  while (digits < 8 && address >> (4 * digits) != 0) ++digits;
+  return digits;
 }
 
 char* PutLineEnd(char* out) {

@@ -7,10 +7,10 @@
 
 namespace duomira::image {
 
-// The image as TI-TXT text: an "@ADDR" line (4 hexadecimal digits below 0x10000, 6 below
-// 0x1000000, else 8) for each run of defined bytes, then its bytes 16 a line as upper-case
-// digit pairs separated by blanks, and "q" at the end; CR LF after every line. Undefined
-// addresses are never written. Throws PlatformError "Stream read error" when the image maps
+// The image as TI-TXT text: an "@ADDR" line (4 hexadecimal digits below 0x10000, at least
+// 6 above) for each run of defined bytes, then its bytes 16 a line as upper-case digit
+// pairs separated by blanks, and "q" at the end; CR LF after every line: srec_cat's layout
+// but for the line ends. Undefined addresses are never written. Throws PlatformError "Stream read error" when the image maps
 // a file that was cut short meanwhile.
 platform::ByteBuffer FormatTiTxtText(const FirmwareImage& image);
 

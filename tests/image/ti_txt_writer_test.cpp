@@ -11,10 +11,11 @@
 namespace duomira::image {
 namespace {
 
-// A section per run with the address in 4, 6 or 8 digits, 16 bytes a line, "q" at the end.
+// A section per run with the address in 4 digits, or at least 6 above 0xFFFF, 16 bytes a
+// line, "q" at the end.
 TEST(TiTxtWriterTest, SectionsOfSixteenBytesALine) {
-  const FirmwareImage image =
-      test::ImageOf({{0xF000, test::Sequence(0, 17)}, {0xFFFE, {0xAB, 0xCD}}, {0x123456, {1}}, {0x08000000, {2}}});
+  const FirmwareImage image = test::ImageOf(
+      {{0xF000, test::Sequence(0, 17)}, {0xFFFE, {0xAB, 0xCD}}, {0x123456, {1}}, {0x08000000, {2}}, {0x10000000, {3}}});
   EXPECT_EQ(test::AsString(FormatTiTxtText(image).bytes()),
             "@F000\r\n"
             "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n"
@@ -23,8 +24,10 @@ TEST(TiTxtWriterTest, SectionsOfSixteenBytesALine) {
             "AB CD\r\n"
             "@123456\r\n"
             "01\r\n"
-            "@08000000\r\n"
+            "@8000000\r\n"
             "02\r\n"
+            "@10000000\r\n"
+            "03\r\n"
             "q\r\n");
   EXPECT_EQ(test::AsString(FormatTiTxtText(FirmwareImage()).bytes()), "q\r\n");
 }

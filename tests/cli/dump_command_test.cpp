@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "support/cli_run.h"
+#include "support/container_files.h"
+#include "support/hex_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::cli {
+namespace {
+
+using test::CliRun;
+using test::RunCliWith;
+
+class DumpTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  const std::string hex = dir.Write("fw.hex", test::HexText({test::DataRecord(0x0002, {'O', 'K'}), test::LinearAddressRecord(1),
+                                                             test::DataRecord(0, {0xA5}), test::kEndRecord}));
+};
+
+TEST_F(DumpTest, TheImageAsRowsWithItsGapsFolded) {
+  const CliRun run = RunCliWith({"dump", hex});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "00000000        4F 4B                                       |  OK            |\n"
+            "未定义 00000010–0000FFFF（64.0 KiB）\n"
+            "00010000  A5                                                |.               |\n");
+}
+
+TEST_F(DumpTest, ARangeAsFirstAndLastOrAsFirstAndLength) {
+  for (const std::string range : {"0x3..0xFFFF", "3+fffd", "0X3..ffff"}) {
+    const CliRun run = RunCliWith({"dump", hex, "--range", range});
+    EXPECT_EQ(run.status, kExitSuccess) << range;
+    EXPECT_EQ(run.out, "00000000           4B                                       |   K            |\n") << range;
+  }
+  for (const std::string range : {"3", "3..2", "3+0", "..5", "2+FFFFFFFF", "0..100000000", "g..h"}) {
+    const CliRun run = RunCliWith({"dump", hex, "--range", range});
+    EXPECT_EQ(run.status, kExitFailure) << range;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "duomira-cli: invalid value for --range: " + range + " (FIRST..LAST or FIRST+LENGTH, hexadecimal)");
+  }
+}
+
+// A file of two UF2 families needs the one to read; the note names what was passed over.
+TEST_F(DumpTest, TheUf2FamilyToRead) {
+  const std::string uf2 = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0x68ED2B88, 0, 1, 7));
+  CliRun run = RunCliWith({"dump", uf2, "--range", "0+2"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err, uf2 +
+                         ": the file holds blocks of 2 families for the flash: 0xE48BFF56 (RP2040), 0x68ED2B88 (SAMD21); "
+                         "name the family to read\n打开文件1出错!\n");
+  run = RunCliWith({"dump", uf2, "--range", "0+2", "--uf2-family", "samd21"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out, "00000000  07 07                                             |..              |\n");
+  EXPECT_EQ(run.err, uf2 + ": read family 0x68ED2B88 (SAMD21) (1 block); passed over family 0xE48BFF56 (RP2040) (1 block)\n");
+}
+
+}  // namespace
+}  // namespace duomira::cli

@@ -1,0 +1,99 @@
+#include "cli/form_option_parsing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "support/cli_run.h"
+#include "support/container_files.h"
+#include "support/hex_records.h"
+#include "support/temp_dir.h"
+
+namespace duomira::cli {
+namespace {
+
+using test::CliRun;
+using test::RunCliWith;
+
+class FormOptionsTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  const std::string hex =
+      dir.Write("fw.hex", test::HexText({test::DataRecord(0x0000, {0x11, 0x22, 0x33, 0x44}), test::kEndRecord}));
+};
+
+TEST_F(FormOptionsTest, EachFormWrittenWithItsOptions) {
+  const struct {
+    std::vector<std::string> options;
+    std::string file;
+    std::string expected;  // a part of the file
+  } cases[] = {
+      {{"--to", "uf2", "--uf2-family", "samd21"},
+       "a.uf2",
+       std::string("\x00\x20\x00\x00", 4) + "\x00\x00\x00\x00" /* flags, target */},
+      {{"--to", "uf2", "--uf2-family", "0x68ed2b88"}, "b.uf2", "\x88\x2B\xED\x68"},
+      {{"--to", "dfuse", "--dfuse-device", "1209:0001"}, "c.dfu", std::string("\x01\x00\x09\x12\x1A\x01UFD", 9)},
+      {{"--to", "vmem", "--vmem-word", "16", "--vmem-order", "little"}, "d.vmem", "@00000000 2211 4433\r\n"},
+      {{"--to", "vmem"}, "e.mem", "@00000000 11223344\r\n"},
+      {{"--to", "ti-txt"}, "f.txt", "@0000\r\n11 22 33 44\r\nq\r\n"},
+      {{"--to", "c-array", "--c-array", "filled"}, "g.c", "const uint8_t g[4] = {\r\n  0x11, 0x22, 0x33, 0x44,\r\n};"},
+      {{"--to", "hexdump"}, "h.txt", "00000000  11 22 33 44"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"convert", hex, dir.File(c.file)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, kExitSuccess) << c.file << run.err;
+    EXPECT_NE(test::ReadFile(dir.File(c.file)).find(c.expected), std::string::npos) << c.file;
+  }
+}
+
+// Reading a UF2 file keeps its family, so that writing UF2 again needs no option; a file
+// without one does.
+TEST_F(FormOptionsTest, AUf2FileNeedsAFamily) {
+  CliRun run = RunCliWith({"convert", hex, dir.File("out.uf2"), "--to", "uf2"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "duomira-cli: --to uf2 needs --uf2-family ID|NAME: " + hex + " names no UF2 family");
+  const std::string uf2 = dir.Write("in.uf2", test::Uf2Sequence(0xADA52840, 0x26000, 2));
+  run = RunCliWith({"convert", uf2, dir.File("out.uf2"), "--to", "uf2"});
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(test::ReadFile(dir.File("out.uf2")), test::ReadFile(uf2));
+}
+
+TEST_F(FormOptionsTest, ValuesThatCannotBeUsed) {
+  const struct {
+    std::vector<std::string> options;
+    std::string problem;
+  } cases[] = {
+      {{"--uf2-family", "rp2041"},
+       "invalid value for --uf2-family: rp2041 (a family ID in hexadecimal or a name such as RP2040, "
+       "SAMD51, NRF52840)"},
+      {{"--uf2-family", "0x100000000"},
+       "invalid value for --uf2-family: 0x100000000 (a family ID in hexadecimal or a name such as "
+       "RP2040, SAMD51, NRF52840)"},
+      {{"--dfuse-target", "256"}, "invalid value for --dfuse-target: 256 (an alternate setting, 0 to 255)"},
+      {{"--dfuse-target", "-1"}, "invalid value for --dfuse-target: -1 (an alternate setting, 0 to 255)"},
+      {{"--dfuse-device", "0483"}, "invalid value for --dfuse-device: 0483 (VID:PID in hexadecimal, such as 0483:DF11)"},
+      {{"--dfuse-device", "10000:1"}, "invalid value for --dfuse-device: 10000:1 (VID:PID in hexadecimal, such as 0483:DF11)"},
+      {{"--vmem-word", "12"}, "invalid value for --vmem-word: 12"},
+      {{"--vmem-order", "middle"}, "invalid value for --vmem-order: middle"},
+      {{"--c-array", "one"}, "invalid value for --c-array: one"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"convert", hex, dir.File("out"), "--to", "hex"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: " + c.problem);
+  }
+  // compare takes the options of each file with its number.
+  const CliRun run = RunCliWith({"compare", hex, hex, "--vmem-word2", "7"});
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: invalid value for --vmem-word2: 7");
+  EXPECT_EQ(RunCliWith({"compare", hex, hex, "--uf2-family1", "rp2040", "--vmem-order2", "little"}).status, kExitSuccess);
+}
+
+}  // namespace
+}  // namespace duomira::cli
