@@ -28,7 +28,7 @@ struct Choice {
 
 // By extension in any letter case, forced either way, and indexes beyond the three.
 constexpr Choice kChoices[] = {
-    {"fw.hex", 0, true},  {"FW.Hex", 0, true},  {"fw.bin", 0, false},  {"fw.bin", 2, true},
+    {"fw.hex", 0, true},  {"FW.Hex", 0, true},   {"fw.bin", 0, false},  {"fw.bin", 2, true},
     {"fw.hex", 1, false}, {"fw.hex", 11, false}, {"fw.hex", -1, false},
 };
 
