@@ -17,18 +17,19 @@
 namespace duomira::image {
 namespace {
 
-// "0xNN, " for every byte value, so that a byte costs one copy.
+// "0xNN, " for every byte value, in 8 bytes so that a byte costs one copy of a word.
 constexpr std::size_t kByteText = 6;
 constexpr auto kByteTexts = [] {
-  std::array<std::array<char, kByteText>, 256> table{};
+  std::array<std::array<char, 8>, 256> table{};
   for (std::size_t value = 0; value < table.size(); ++value) {
-    table[value] = {'0', 'x', kUpperHexPairs[value][0], kUpperHexPairs[value][1], ',', ' '};
+    table[value] = {'0', 'x', kUpperHexPairs[value][0], kUpperHexPairs[value][1], ',', ' ', ' ', ' '};
   }
   return table;
 }();
 
-// Two blanks, 16 bytes, CR LF in place of the last blank.
-constexpr std::size_t kLongestLine = 2 + kRecordDataBytes * kByteText + 1;
+// Two blanks, 16 bytes, CR LF in place of the last blank, and the 2 bytes the last copy
+// writes beyond its text.
+constexpr std::size_t kLongestLine = 2 + kRecordDataBytes * kByteText + 1 + 2;
 
 bool IsIdentifierCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -52,15 +53,17 @@ class ArrayWriter {
       char* line = nullptr;
       std::size_t inLine = 0;
       pieces([&](const std::uint8_t* bytes, std::size_t length) {
-        for (std::size_t k = 0; k < length; ++k) {
+        for (std::size_t k = 0; k < length;) {
           if (line == nullptr) {
             line = lines.Room();
             *line++ = ' ';
             *line++ = ' ';
           }
-          std::memcpy(line, kByteTexts[bytes[k]].data(), kByteText);
-          line += kByteText;
-          if (++inLine == kRecordDataBytes) {
+          const std::size_t count = std::min(kRecordDataBytes - inLine, length - k);
+          for (std::size_t i = 0; i < count; ++i, line += kByteText) std::memcpy(line, kByteTexts[bytes[k + i]].data(), 8);
+          k += count;
+          inLine += count;
+          if (inLine == kRecordDataBytes) {
             EndLine(lines, line);
             line = nullptr;
             inLine = 0;

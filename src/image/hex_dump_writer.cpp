@@ -1,6 +1,7 @@
 #include "image/hex_dump_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -19,7 +20,27 @@ constexpr std::size_t kBytesAt = 10;
 constexpr std::size_t kAsciiAt = kBytesAt + 3 * kRowBytes + 1 + 2;
 constexpr std::size_t kRowLength = kAsciiAt + kRowBytes + 2;
 
-std::size_t ByteColumn(std::uint32_t k) { return kBytesAt + 3 * k + (k >= 8 ? 1 : 0); }
+// Where each of a row's bytes stands.
+constexpr auto kByteColumns = [] {
+  std::array<std::size_t, kRowBytes> columns{};
+  for (std::size_t k = 0; k < kRowBytes; ++k) columns[k] = kBytesAt + 3 * k + (k >= 8 ? 1 : 0);
+  return columns;
+}();
+
+// A row without any byte, the address to be put in.
+constexpr auto kBlankRow = [] {
+  std::array<char, kRowLength> row{};
+  for (char& c : row) c = ' ';
+  row[kAsciiAt - 1] = '|';
+  row[kRowLength - 2] = '|';
+  row[kRowLength - 1] = '\n';
+  return row;
+}();
+
+void PutByte(char* line, std::size_t k, std::uint8_t byte) {
+  PutHexByte(line + kByteColumns[k], byte);
+  line[kAsciiAt + k] = static_cast<unsigned>(byte - 0x20) < 0x5F ? static_cast<char>(byte) : '.';
+}
 
 // The parts of the image's runs within the range.
 std::vector<AddressRun> RunsWithin(const FirmwareImage& image, const std::optional<AddressRange>& range) {
@@ -41,21 +62,19 @@ void WriteRows(platform::LineBatch& lines, const RowSpan& rows, const std::vecto
   for (std::uint64_t row = rows.first; row <= rows.last; ++row) {
     const std::uint64_t rowStart = row * kRowBytes;
     char* line = lines.Room();
-    std::memset(line, ' ', kRowLength);
+    std::memcpy(line, kBlankRow.data(), kRowLength);
     PutAddress(line, static_cast<std::uint32_t>(rowStart), 8);
-    line[kAsciiAt - 1] = '|';
-    line[kRowLength - 2] = '|';
-    line[kRowLength - 1] = '\n';
     // The runs that reach into this row; the last of them may reach into the next.
     for (; run < runs.size() && runs[run].start < rowStart + kRowBytes; ++run) {
       const AddressRun& r = runs[run];
-      const std::uint64_t from = std::max<std::uint64_t>(r.start, rowStart);
-      const std::uint64_t to = std::min<std::uint64_t>(r.end(), rowStart + kRowBytes);
-      for (std::uint64_t a = from; a < to; ++a) {
-        const std::uint8_t byte = r.bytes[static_cast<std::size_t>(a - r.start)];
-        const auto k = static_cast<std::uint32_t>(a - rowStart);
-        PutHexByte(line + ByteColumn(k), byte);
-        line[kAsciiAt + k] = byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+      if (r.start <= rowStart && r.end() >= rowStart + kRowBytes) {
+        // The whole row in one run, as rows nearly always are.
+        const std::uint8_t* bytes = r.bytes.data() + (rowStart - r.start);
+        for (std::size_t k = 0; k < kRowBytes; ++k) PutByte(line, k, bytes[k]);
+      } else {
+        const std::uint64_t from = std::max<std::uint64_t>(r.start, rowStart);
+        const std::uint64_t to = std::min<std::uint64_t>(r.end(), rowStart + kRowBytes);
+        for (std::uint64_t a = from; a < to; ++a) PutByte(line, a - rowStart, r.bytes[a - r.start]);
       }
       if (r.end() > rowStart + kRowBytes) break;
     }

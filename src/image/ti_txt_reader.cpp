@@ -1,6 +1,8 @@
 #include "image/ti_txt_reader.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,33 @@ namespace duomira::image {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr auto kHighHalf = HalfByteTable(kHexDigitValue, 4);
+constexpr auto kLowHalf = HalfByteTable(kHexDigitValue, 0);
+
+// The most bytes a line that the fast path reads may hold.
+constexpr std::size_t kMostFastBytes = 64;
+
+// Data lines nearly always come as digit pairs with one blank between each two, ended by a
+// break or the end of the text. Decodes such a line straight from the text into `bytes` and
+// returns its length; returns 0 for any other line, which the line rules then read, so that
+// every line reads alike on either way.
+std::size_t DecodeExactLine(std::string_view rest, std::array<std::uint8_t, kMostFastBytes>& bytes, std::size_t& count) {
+  const auto* text = reinterpret_cast<const unsigned char*>(rest.data());
+  std::uint16_t seen = 0;
+  std::size_t k = 0;
+  for (count = 0;;) {
+    if (k + 2 > rest.size() || count == kMostFastBytes) return 0;
+    const std::uint16_t byte = kHighHalf[text[k]] | kLowHalf[text[k + 1]];
+    seen |= byte;
+    bytes[count++] = static_cast<std::uint8_t>(byte);
+    k += 2;
+    if (k == rest.size() || text[k] == '\r' || text[k] == '\n') break;
+    if (text[k] != ' ') return 0;
+    ++k;
+  }
+  return seen >= kBadDigit ? 0 : k;
+}
 
 std::string_view Trimmed(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
@@ -32,7 +61,16 @@ class TiTxtReader {
     platform::LineReader lines(text);
     std::string_view line;
     bool seen = false;  // a section or the end
-    for (std::uint64_t number = 1; lines.Next(line); ++number) {
+    std::array<std::uint8_t, kMostFastBytes> bytes;
+    for (std::uint64_t number = 1;; ++number) {
+      std::size_t count = 0;
+      const std::size_t length = next_ ? DecodeExactLine(lines.Remaining(), bytes, count) : 0;
+      if (length != 0 && *next_ + count <= 0x100000000ull) {
+        Define(std::span(bytes).first(count));
+        lines.SkipLine(length);
+        continue;
+      }
+      if (!lines.Next(line)) break;
       const std::string_view item = Trimmed(line);
       if (item.empty()) continue;
       std::optional<std::string> wrong;
@@ -88,9 +126,14 @@ class TiTxtReader {
     if (*next_ + bytes_.size() > 0x100000000ull) {
       return "the bytes of the section run past 0xFFFFFFFF";
     }
-    builder_.Define(static_cast<std::uint32_t>(*next_), bytes_);
-    *next_ += bytes_.size();
+    Define(bytes_);
     return std::nullopt;
+  }
+
+  // Defines the bytes of a data line at the section's next address.
+  void Define(std::span<const std::uint8_t> bytes) {
+    builder_.Define(static_cast<std::uint32_t>(*next_), bytes);
+    *next_ += bytes.size();
   }
 
   ImageBuilder& builder_;

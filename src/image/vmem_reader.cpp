@@ -1,6 +1,8 @@
 #include "image/vmem_reader.h"
 
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 // The widest word, 64 bits, has 16 digits.
 constexpr std::size_t kMostDigits = 16;
 
+constexpr auto kHighHalf = HalfByteTable(kHexDigitValue, 4);
+constexpr auto kLowHalf = HalfByteTable(kHexDigitValue, 0);
+
 // The bits of a word that `digits` digits ask for: the narrowest of 8, 16, 32 and 64 that
 // holds them.
 unsigned BitsForDigits(std::size_t digits) {
@@ -24,15 +29,29 @@ unsigned BitsForDigits(std::size_t digits) {
   return bits;
 }
 
+// A number of the text: its value, its digits, and where it ends.
+struct Number {
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  std::size_t end = 0;
+};
+
 class VmemReader {
  public:
-  VmemReader(ImageBuilder& builder, const VmemWords& words) : builder_(builder), bits_(words.bits), order_(words.order) {}
+  VmemReader(ImageBuilder& builder, const VmemWords& words)
+      : builder_(builder), order_(words.order), bitsGiven_(words.bits.has_value()) {
+    if (words.bits) SetBits(*words.bits);
+  }
 
   ReadResult Read(std::string_view text) {
     platform::LineReader lines(text);
     std::string_view line;
-    std::uint64_t number = 1;
-    for (; lines.Next(line); ++number) {
+    for (std::uint64_t number = 1;; ++number) {
+      if (const std::size_t length = DecodeExactLine(lines.Remaining()); length != 0) {
+        lines.SkipLine(length);
+        continue;
+      }
+      if (!lines.Next(line)) break;
       line_ = number;
       std::optional<std::string> wrong = ReadLine(line);
       Flush();
@@ -43,6 +62,83 @@ class VmemReader {
   }
 
  private:
+  void SetBits(unsigned bits) {
+    bits_ = bits;
+    wordBytes_ = bits / 8;
+    words_ = 0x100000000ull / wordBytes_;
+  }
+
+  // Lines nearly always come as an "@ADDR" and words of exactly the digits of the word
+  // size, one blank between each two and maybe one at the end, ended by a break or the end
+  // of the text. Once the word size is known, reads such a line straight from the text and
+  // returns its length; returns 0 for any other line (and one whose words run past the
+  // address space), which ReadLine then reads, so that every line reads alike on either way.
+  std::size_t DecodeExactLine(std::string_view rest) {
+    if (bits_ == 0 || commentLine_ || rest.empty()) return 0;
+    const std::string_view line = FirstLine(rest);
+    std::uint64_t word = nextWord_;
+    std::size_t k = 0;
+    if (!line.empty() && line[0] == '@') {
+      std::uint64_t value = 0;
+      for (k = 1; k < line.size() && k <= kMostDigits; ++k) {
+        const std::uint8_t digit = kHexDigitValue[static_cast<unsigned char>(line[k])];
+        if (digit == kNotADigit) break;
+        value = value << 4 | digit;
+      }
+      if (k == 1 || (k < line.size() && line[k] != ' ')) return 0;
+      word = value;
+      if (k < line.size()) ++k;
+    }
+    if (exact_.size() < line.size() / 2 + 1) exact_.resize(line.size() / 2 + 1);
+    std::size_t used = 0;
+    bool sound = false;
+    switch (wordBytes_) {
+      case 1: sound = DecodeWords<1>(line, k, used); break;
+      case 2: sound = DecodeWords<2>(line, k, used); break;
+      case 4: sound = DecodeWords<4>(line, k, used); break;
+      default: sound = DecodeWords<8>(line, k, used); break;
+    }
+    const std::uint64_t count = used / wordBytes_;
+    if (!sound || word > words_ || count > words_ - word) return 0;
+    if (used != 0) builder_.Define(static_cast<std::uint32_t>(word * wordBytes_), std::span(exact_).first(used));
+    nextWord_ = word + count;
+    return line.size();
+  }
+
+  // The text up to its first break.
+  static std::string_view FirstLine(std::string_view rest) {
+    std::size_t end = rest.size();
+    if (const void* feed = std::memchr(rest.data(), '\n', end))
+      end = static_cast<std::size_t>(static_cast<const char*>(feed) - rest.data());
+    if (const void* ret = std::memchr(rest.data(), '\r', end))
+      end = static_cast<std::size_t>(static_cast<const char*>(ret) - rest.data());
+    return rest.substr(0, end);
+  }
+
+  // The words of kBytes bytes from `k` to the line's end into exact_, `used` bytes of it;
+  // false unless the line holds nothing else.
+  template <unsigned kBytes>
+  bool DecodeWords(std::string_view line, std::size_t k, std::size_t& used) {
+    constexpr std::size_t kDigits = 2 * kBytes;
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+    const bool big = order_ == ByteOrder::kBig;
+    std::uint16_t seen = 0;
+    while (k < line.size()) {
+      if (line.size() - k < kDigits) return false;
+      for (unsigned b = 0; b < kBytes; ++b) {
+        const std::uint16_t byte = kHighHalf[text[k + 2 * b]] | kLowHalf[text[k + 2 * b + 1]];
+        seen |= byte;
+        exact_[used + (big ? b : kBytes - 1 - b)] = static_cast<std::uint8_t>(byte);
+      }
+      used += kBytes;
+      k += kDigits;
+      if (k == line.size()) break;
+      if (text[k] != ' ') return false;
+      ++k;
+    }
+    return seen < kBadDigit;
+  }
+
   std::optional<std::string> ReadLine(std::string_view line) {
     for (std::size_t k = 0; k < line.size();) {
       if (commentLine_) {
@@ -52,80 +148,76 @@ class VmemReader {
         k = close + 2;
         continue;
       }
-      if (IsSpace(line[k])) {
+      const char c = line[k];
+      if (IsSpace(c)) {
         ++k;
         continue;
       }
-      if (line.substr(k, 2) == "//") return std::nullopt;
-      if (line.substr(k, 2) == "/*") {
+      if (c == '/' && k + 1 < line.size() && line[k + 1] == '/') return std::nullopt;
+      if (c == '/' && k + 1 < line.size() && line[k + 1] == '*') {
         commentLine_ = line_;
         k += 2;
         continue;
       }
-      std::size_t end = k + 1;
-      while (end < line.size() && !IsSpace(line[end]) && line[end] != '/') ++end;
-      std::optional<std::string> wrong = line[k] == '@' ? TakeAddress(line, k + 1, end) : TakeWord(line, k, end);
-      if (wrong) return wrong;
-      k = end;
+      const bool address = c == '@';
+      const std::size_t from = address ? k + 1 : k;
+      if (address && (from == line.size() || IsSpace(line[from]) || line[from] == '/')) {
+        return "character " + std::to_string(k + 1) + " is an '@' without an address";
+      }
+      Number number;
+      if (std::optional<std::string> wrong = ReadNumber(line, from, number)) return wrong;
+      if (address) {
+        Flush();
+        nextWord_ = number.value;
+      } else if (std::optional<std::string> wrong = TakeWord(number, line.substr(k, number.end - k))) {
+        return wrong;
+      }
+      k = number.end;
     }
     return std::nullopt;
   }
 
-  // The value of the digits from `from` to `end` and their count; why they are no number,
-  // if they are not.
-  std::optional<std::string> Digits(std::string_view line, std::size_t from, std::size_t end, std::uint64_t& value,
-                                    std::size_t& digits) const {
-    value = 0;
-    digits = 0;
-    for (std::size_t k = from; k < end; ++k) {
+  // The number from `from` to the next white space, "/" or the line's end: hexadecimal digits
+  // with "_" between them; why it is none, if it is not.
+  static std::optional<std::string> ReadNumber(std::string_view line, std::size_t from, Number& number) {
+    std::size_t k = from;
+    for (; k < line.size() && !IsSpace(line[k]) && line[k] != '/'; ++k) {
       const char c = line[k];
-      if (c == '_' && k != from) continue;
       const std::uint8_t digit = kHexDigitValue[static_cast<unsigned char>(c)];
       if (digit == kNotADigit) {
+        if (c == '_' && k != from) continue;
         const bool unknown = c == 'x' || c == 'X' || c == 'z' || c == 'Z' || c == '?';
         return "character " + std::to_string(k + 1) + " is " + QuotedCharacter(c) +
                (unknown ? ", an unknown bit that no byte can hold" : ", not a hexadecimal digit");
       }
-      if (value >> 60 != 0) return "the number from character " + std::to_string(from + 1) + " needs more than 64 bits";
-      value = value << 4 | digit;
-      ++digits;
+      if (number.value >> 60 != 0) return "the number from character " + std::to_string(from + 1) + " needs more than 64 bits";
+      number.value = number.value << 4 | digit;
+      ++number.digits;
     }
-    if (digits == 0) return "character " + std::to_string(from + 1) + " starts no number";
+    if (number.digits == 0)
+      return "character " + std::to_string(from + 1) + " is " + QuotedCharacter(line[from]) + ", not a hexadecimal digit";
+    number.end = k;
     return std::nullopt;
   }
 
-  std::optional<std::string> TakeAddress(std::string_view line, std::size_t from, std::size_t end) {
-    if (from == end) return "character " + std::to_string(from) + " is an '@' without an address";
-    std::uint64_t value;
-    std::size_t digits;
-    if (std::optional<std::string> wrong = Digits(line, from, end, value, digits)) return wrong;
-    Flush();
-    nextWord_ = value;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> TakeWord(std::string_view line, std::size_t from, std::size_t end) {
-    std::uint64_t value;
-    std::size_t digits;
-    if (std::optional<std::string> wrong = Digits(line, from, end, value, digits)) return wrong;
-    if (!bits_) {
-      if (digits > kMostDigits) {
-        return "the first word has " + std::to_string(digits) + " digits, more than the 16 of a 64-bit word";
+  std::optional<std::string> TakeWord(const Number& number, std::string_view text) {
+    if (bits_ == 0) {
+      if (number.digits > kMostDigits) {
+        return "the first word has " + std::to_string(number.digits) + " digits, more than the 16 of a 64-bit word";
       }
-      bits_ = BitsForDigits(digits);
+      SetBits(BitsForDigits(number.digits));
     }
-    if (*bits_ < 64 && value >> *bits_ != 0) {
-      return "the word " + std::string(line.substr(from, end - from)) + " does not fit the words of " + std::to_string(*bits_) +
-             " bits" + (wordsGiven_ ? "" : ", which the first word's digits ask for (give the word size if they are wider)");
+    if (bits_ < 64 && number.value >> bits_ != 0) {
+      return "the word " + std::string(text) + " does not fit the words of " + std::to_string(bits_) + " bits" +
+             (bitsGiven_ ? "" : ", which the first word's digits ask for (give the word size if they are wider)");
     }
-    const unsigned bytes = *bits_ / 8;
-    if (nextWord_ >= 0x100000000ull / bytes) {
-      return "the word at word address " + std::to_string(nextWord_) + " lies beyond 0xFFFFFFFF";
-    }
-    if (pending_.empty()) pendingAt_ = static_cast<std::uint32_t>(nextWord_ * bytes);
-    for (unsigned k = 0; k < bytes; ++k) {
-      const unsigned shift = order_ == ByteOrder::kBig ? 8 * (bytes - 1 - k) : 8 * k;
-      pending_.push_back(static_cast<std::uint8_t>(value >> shift));
+    if (nextWord_ >= words_) return "the word at word address " + std::to_string(nextWord_) + " lies beyond 0xFFFFFFFF";
+    const std::size_t at = pending_.size();
+    if (at == 0) pendingAt_ = static_cast<std::uint32_t>(nextWord_ * wordBytes_);
+    pending_.resize(at + wordBytes_);
+    for (unsigned k = 0; k < wordBytes_; ++k) {
+      const unsigned shift = order_ == ByteOrder::kBig ? 8 * (wordBytes_ - 1 - k) : 8 * k;
+      pending_[at + k] = static_cast<std::uint8_t>(number.value >> shift);
     }
     ++nextWord_;
     return std::nullopt;
@@ -138,13 +230,16 @@ class VmemReader {
   }
 
   ImageBuilder& builder_;
-  std::optional<unsigned> bits_;
-  const bool wordsGiven_ = bits_.has_value();
   ByteOrder order_;
+  const bool bitsGiven_;
+  unsigned bits_ = 0;  // 0 until the first word tells it, when not given
+  unsigned wordBytes_ = 0;
+  std::uint64_t words_ = 0;  // how many such words the address space holds
   std::uint64_t nextWord_ = 0;
   std::uint64_t line_ = 0;                    // the number of the line being read
   std::optional<std::uint64_t> commentLine_;  // where the open /* comment started
   std::vector<std::uint8_t> pending_;         // bytes of consecutive words from pendingAt_
+  std::vector<std::uint8_t> exact_;           // room for the bytes of a line read straight from the text
   std::uint32_t pendingAt_ = 0;
 };
 
