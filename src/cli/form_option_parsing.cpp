@@ -1,5 +1,6 @@
 #include "cli/form_option_parsing.h"
 
+#include "image/address_range_parser.h"
 #include "image/hex_number.h"
 #include "image/uf2_families.h"
 
@@ -104,23 +105,9 @@ bool ParseWriteOptions(const Arguments& arguments, image::FormOptions& options, 
 }
 
 std::optional<image::AddressRange> ParseRangeOption(const Arguments& arguments, const std::string& option, std::string& problem) {
-  const std::string value = arguments.OptionOr(option, "");
-  const std::size_t dots = value.find("..");
-  const std::size_t plus = value.find('+');
-  std::optional<image::AddressRange> range;
-  if (dots != std::string::npos) {
-    const auto first = image::ParseAddress(value.substr(0, dots));
-    const auto last = image::ParseAddress(value.substr(dots + 2));
-    if (first && last && *first <= *last) range = image::AddressRange{*first, *last};
-  } else if (plus != std::string::npos) {
-    const auto first = image::ParseAddress(value.substr(0, plus));
-    const auto length = image::ParseAddress(value.substr(plus + 1));
-    if (first && length && *length != 0 && std::uint64_t{*first} + *length - 1 <= 0xFFFFFFFF) {
-      range = image::AddressRange{*first, static_cast<std::uint32_t>(*first + (*length - 1))};
-    }
-  }
-  if (!range) Invalid(option, value + " (FIRST..LAST or FIRST+LENGTH, hexadecimal)", problem);
-  return range;
+  const image::ParsedRange parsed = image::ParseAddressRange(arguments.OptionOr(option, ""));
+  if (!parsed.range) problem = "invalid value for --" + option + ": " + parsed.error;
+  return parsed.range;
 }
 
 }  // namespace duomira::cli

@@ -43,8 +43,8 @@ std::set<std::string> WriteOptionNames();
 std::string WriteOptionsUsage();
 bool ParseWriteOptions(const Arguments& arguments, image::FormOptions& options, std::string& problem);
 
-// --range A..B (both included) or A+LEN, hexadecimal with or without 0x. The one place that
-// reads a range on the command line, until the core has its range parser.
+// --range A..B (both included) or A+LENGTH, hexadecimal with or without 0x, as the core's
+// range parser reads it.
 std::optional<image::AddressRange> ParseRangeOption(const Arguments& arguments, const std::string& option, std::string& problem);
 
 }  // namespace duomira::cli

@@ -6,15 +6,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/cancellation.h"
+#include "image/bin_form.h"
 #include "platform/sha256.h"
 
 namespace duomira::image {
 namespace {
 
 constexpr std::size_t kFillBlock = 1 << 16;
-// Large runs go a slice at a time, between which the work may be stopped.
-constexpr std::size_t kSlice = std::size_t{1} << 22;
 
 // Feeds `bytes` to zlib's crc32 in pieces its length type can take.
 std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t length) {
@@ -25,6 +23,8 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t 
   }
   return crc;
 }
+
+}  // namespace
 
 // The CRC of `crc`'s bytes followed by `count` fill bytes: the CRC of a block of fill,
 // doubled by combination as often as the count's bits ask, so that a gap of gigabytes costs
@@ -41,24 +41,6 @@ std::uint32_t Crc32WithFill(std::uint32_t crc, std::uint8_t fill, std::uint64_t 
   }
   return crc;
 }
-
-// Calls bytes(pointer, length) and fill(count) for the BIN form of the image, in order.
-template <class Bytes, class Fill>
-void WalkBinForm(const FirmwareImage& image, Bytes&& bytes, Fill&& fill) {
-  std::uint64_t at = image.empty() ? 0 : image.runs().front().start;
-  for (const AddressRun& run : image.runs()) {
-    platform::ThrowIfCancelled();
-    fill(run.start - at);
-    for (std::size_t done = 0; done < run.bytes.size(); done += kSlice) {
-      platform::ThrowIfCancelled();
-      bytes(run.bytes.data() + done, std::min(kSlice, run.bytes.size() - done));
-    }
-    at = run.end();
-  }
-  image.EnsureIntact();
-}
-
-}  // namespace
 
 std::uint32_t UpdateCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
   return Crc32(crc, bytes.data(), bytes.size());

@@ -20,6 +20,8 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 std::uint32_t ImageCrc32(const FirmwareImage& image);
 // The CRC-32 of bytes that follow those whose CRC-32 is `crc` (0 before the first byte).
 std::uint32_t UpdateCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes);
+// The same for `count` fill bytes, in a few dozen combination steps however large the count.
+std::uint32_t Crc32WithFill(std::uint32_t crc, std::uint8_t fill, std::uint64_t count);
 Sha256Digest ImageSha256(const FirmwareImage& image);
 
 }  // namespace duomira::image

@@ -24,6 +24,8 @@ std::string CountOf(std::uint64_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
+std::string QuotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string QuotedCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";

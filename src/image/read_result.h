@@ -55,6 +55,9 @@ std::string NoteDetail(std::string_view fileName, const LoadNote& note);
 // A number and its noun: "1 byte", "2 bytes".
 std::string CountOf(std::uint64_t count, std::string_view noun);
 
+// A text as a reason quotes it: in double quotes, as it stands.
+std::string QuotedText(std::string_view text);
+
 // A byte of a text as a reason quotes it: 'G' when it is printable ASCII, else byte 0xB0.
 std::string QuotedCharacter(char c);
 

@@ -38,11 +38,16 @@ TEST_F(DumpTest, ARangeAsFirstAndLastOrAsFirstAndLength) {
     EXPECT_EQ(run.status, kExitSuccess) << range;
     EXPECT_EQ(run.out, "00000000           4B                                       |   K            |\n") << range;
   }
-  for (const std::string range : {"3", "3..2", "3+0", "..5", "2+FFFFFFFF", "0..100000000", "g..h"}) {
+  const std::pair<std::string, std::string> bad[] = {
+      {"3", "\"3\": a range is A..B, A+LENGTH, sym:NAME or sec:NAME"},
+      {"3+0", "\"3+0\": the length is 0"},
+      {"2+FFFFFFFF", "\"2+FFFFFFFF\": the range runs past 0xFFFFFFFF"},
+      {"sym:main", "\"sym:main\": the image has no symbols"},
+  };
+  for (const auto& [range, reason] : bad) {
     const CliRun run = RunCliWith({"dump", hex, "--range", range});
     EXPECT_EQ(run.status, kExitFailure) << range;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-              "duomira-cli: invalid value for --range: " + range + " (FIRST..LAST or FIRST+LENGTH, hexadecimal)");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: invalid value for --range: " + reason);
   }
 }
 

@@ -44,6 +44,11 @@ TEST(ParseHexDigitsTest, FillsAndAddresses) {
   EXPECT_EQ(ParseAddress("0x"), std::nullopt);
   EXPECT_EQ(ParseAddress("0x0x1"), std::nullopt);
   EXPECT_EQ(ParseAddress("x10"), std::nullopt);
+  EXPECT_EQ(ParseHexNumber("0x100000000"), std::uint64_t{1} << 32);
+  EXPECT_EQ(ParseHexNumber("FFFFFFFFFFFFFFFF"), ~std::uint64_t{0});
+  EXPECT_EQ(ParseHexNumber("00000000000000000001"), 1u);
+  EXPECT_EQ(ParseHexNumber("10000000000000000"), std::nullopt);
+  EXPECT_EQ(ParseHexNumber("0x"), std::nullopt);
   EXPECT_EQ(FormatAddress(0x0800ABCD), "0800ABCD");
   EXPECT_EQ(FormatAddress(0), "00000000");
 }
