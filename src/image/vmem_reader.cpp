@@ -1,6 +1,5 @@
 #include "image/vmem_reader.h"
 
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,56 +74,46 @@ class VmemReader {
   // address space), which ReadLine then reads, so that every line reads alike on either way.
   std::size_t DecodeExactLine(std::string_view rest) {
     if (bits_ == 0 || commentLine_ || rest.empty()) return 0;
-    const std::string_view line = FirstLine(rest);
     std::uint64_t word = nextWord_;
     std::size_t k = 0;
-    if (!line.empty() && line[0] == '@') {
+    if (rest[0] == '@') {
       std::uint64_t value = 0;
-      for (k = 1; k < line.size() && k <= kMostDigits; ++k) {
-        const std::uint8_t digit = kHexDigitValue[static_cast<unsigned char>(line[k])];
+      for (k = 1; k < rest.size() && k <= kMostDigits; ++k) {
+        const std::uint8_t digit = kHexDigitValue[static_cast<unsigned char>(rest[k])];
         if (digit == kNotADigit) break;
         value = value << 4 | digit;
       }
-      if (k == 1 || (k < line.size() && line[k] != ' ')) return 0;
+      if (k == 1 || (!EndsLine(rest, k) && rest[k] != ' ')) return 0;
       word = value;
-      if (k < line.size()) ++k;
+      if (!EndsLine(rest, k)) ++k;
     }
-    if (exact_.size() < line.size() / 2 + 1) exact_.resize(line.size() / 2 + 1);
     std::size_t used = 0;
-    bool sound = false;
     switch (wordBytes_) {
-      case 1: sound = DecodeWords<1>(line, k, used); break;
-      case 2: sound = DecodeWords<2>(line, k, used); break;
-      case 4: sound = DecodeWords<4>(line, k, used); break;
-      default: sound = DecodeWords<8>(line, k, used); break;
+      case 1: k = DecodeWords<1>(rest, k, used); break;
+      case 2: k = DecodeWords<2>(rest, k, used); break;
+      case 4: k = DecodeWords<4>(rest, k, used); break;
+      default: k = DecodeWords<8>(rest, k, used); break;
     }
     const std::uint64_t count = used / wordBytes_;
-    if (!sound || word > words_ || count > words_ - word) return 0;
+    if (k == 0 || word > words_ || count > words_ - word) return 0;
     if (used != 0) builder_.Define(static_cast<std::uint32_t>(word * wordBytes_), std::span(exact_).first(used));
     nextWord_ = word + count;
-    return line.size();
+    return k;
   }
 
-  // The text up to its first break.
-  static std::string_view FirstLine(std::string_view rest) {
-    std::size_t end = rest.size();
-    if (const void* feed = std::memchr(rest.data(), '\n', end))
-      end = static_cast<std::size_t>(static_cast<const char*>(feed) - rest.data());
-    if (const void* ret = std::memchr(rest.data(), '\r', end))
-      end = static_cast<std::size_t>(static_cast<const char*>(ret) - rest.data());
-    return rest.substr(0, end);
-  }
+  static bool EndsLine(std::string_view rest, std::size_t k) { return k == rest.size() || rest[k] == '\r' || rest[k] == '\n'; }
 
   // The words of kBytes bytes from `k` to the line's end into exact_, `used` bytes of it;
-  // false unless the line holds nothing else.
+  // where the line ends, or 0 unless it holds nothing else.
   template <unsigned kBytes>
-  bool DecodeWords(std::string_view line, std::size_t k, std::size_t& used) {
+  std::size_t DecodeWords(std::string_view rest, std::size_t k, std::size_t& used) {
     constexpr std::size_t kDigits = 2 * kBytes;
-    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* text = reinterpret_cast<const unsigned char*>(rest.data());
     const bool big = order_ == ByteOrder::kBig;
     std::uint16_t seen = 0;
-    while (k < line.size()) {
-      if (line.size() - k < kDigits) return false;
+    while (!EndsLine(rest, k)) {
+      if (rest.size() - k < kDigits) return 0;
+      if (exact_.size() - used < kBytes) exact_.resize(2 * exact_.size() + kMostDigits);
       for (unsigned b = 0; b < kBytes; ++b) {
         const std::uint16_t byte = kHighHalf[text[k + 2 * b]] | kLowHalf[text[k + 2 * b + 1]];
         seen |= byte;
@@ -132,11 +121,11 @@ class VmemReader {
       }
       used += kBytes;
       k += kDigits;
-      if (k == line.size()) break;
-      if (text[k] != ' ') return false;
+      if (EndsLine(rest, k)) break;
+      if (text[k] != ' ') return 0;
       ++k;
     }
-    return seen < kBadDigit;
+    return seen < kBadDigit ? k : 0;
   }
 
   std::optional<std::string> ReadLine(std::string_view line) {
