@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "image/hex_number.h"
+#include "texts/core_texts.h"
 
 namespace duomira::image {
 
@@ -26,7 +27,7 @@ std::vector<RowSpan> RowsWithData(std::initializer_list<std::span<const AddressR
 
 std::string SizeText(std::uint64_t bytes) {
   static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB"};
-  if (bytes < 1024) return std::to_string(bytes) + " 字节";
+  if (bytes < 1024) return texts::Fill(texts::kByteSize, {std::to_string(bytes)});
   double value = static_cast<double>(bytes) / 1024;
   std::size_t unit = 0;
   for (; unit + 1 < std::size(kUnits) && value >= 1024; ++unit) value /= 1024;
@@ -41,7 +42,7 @@ std::string SizeText(std::uint64_t bytes) {
 
 std::string FoldedRowText(std::uint32_t first, std::uint64_t length) {
   const auto last = static_cast<std::uint32_t>(first + (length - 1));
-  return "未定义 " + FormatAddress(first) + "–" + FormatAddress(last) + "（" + SizeText(length) + "）";
+  return texts::Fill(texts::kFoldedRow, {FormatAddress(first), FormatAddress(last), SizeText(length)});
 }
 
 }  // namespace duomira::image

@@ -25,10 +25,12 @@ struct RowSpan {
 // folds them into one row, so that a span of 4 GiB costs no more than its runs.
 std::vector<RowSpan> RowsWithData(std::initializer_list<std::span<const AddressRun>> runLists);
 
-// A size as a folded row tells it: "512 字节", "64 KiB", "1.5 MiB", "4 GiB".
+// A size as a folded row tells it: "512 字节" ("512 bytes" in English), "64 KiB", "1.5 MiB",
+// "4 GiB".
 std::string SizeText(std::uint64_t bytes);
 
-// The text of a folded row of `length` bytes from `first`: "未定义 08010000–0801FFFF（64 KiB）".
+// The text of a folded row of `length` bytes from `first`, in the language chosen:
+// "未定义 08010000–0801FFFF（64 KiB）", "undefined 08010000–0801FFFF (64 KiB)".
 std::string FoldedRowText(std::uint32_t first, std::uint64_t length);
 
 }  // namespace duomira::image
