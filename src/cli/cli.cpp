@@ -125,11 +125,18 @@ std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::
                                                const std::string& suffix, std::string& problem) {
   const std::optional<image::FormatChoice> format = ParseFormat(arguments, "format" + suffix, problem);
   if (!format) return std::nullopt;
-  image::FileBlock block{std::string(label), fileName, *format,
+  image::FileBlock block{std::string(label),
+                         fileName,
+                         *format,
                          arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
-                         arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase))};
+                         arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase)),
+                         arguments.Has("strict")};
   if (!ParseReadOptions(arguments, suffix, block.options, problem)) return std::nullopt;
   return block;
+}
+
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {
+  for (const image::FileWarning& warning : warnings) err.Line(image::DetailLine(warning.fileName, warning.warning));
 }
 
 std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem) {

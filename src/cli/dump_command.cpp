@@ -19,8 +19,9 @@ int RunDump(const Command& self, const Arguments& arguments, Outputs& outputs) {
   }
 
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
+  const std::optional<image::LoadedImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   image::WriteHexDump(*image, outputs.out, range);
   outputs.out.Flush();
   return kExitSuccess;
@@ -31,13 +32,13 @@ int RunDump(const Command& self, const Arguments& arguments, Outputs& outputs) {
 const Command kDumpCommand{
     "dump",
     "duomira-cli dump FILE [--range FIRST..LAST|FIRST+LENGTH] [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") + " [--encoding utf-8|gbk]",
+        "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") + " [--strict] [--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"range", "format", "fill", "base"};
       options.merge(ReadOptionNames(""));
       return options;
     }(),
-    {},
+    {"strict"},
     RunDump,
 };
 

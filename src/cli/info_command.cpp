@@ -16,8 +16,9 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
   if (!block || !json) return UsageError(outputs.err, problem, self.usage);
 
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
+  const std::optional<image::LoadedImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   if (*json == 1) {
     compare::WriteImageJson(*block, *image, outputs.out);
   } else {
@@ -33,13 +34,13 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
 const Command kInfoCommand{
     "info",
     "duomira-cli info FILE [--format auto|" + FormatNames(false) + "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") +
-        " [--report summary|json] [--encoding utf-8|gbk]",
+        " [--report summary|json] [--strict] [--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"format", "fill", "base", "report"};
       options.merge(ReadOptionNames(""));
       return options;
     }(),
-    {},
+    {"strict"},
     RunInfo,
 };
 

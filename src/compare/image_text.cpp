@@ -21,4 +21,9 @@ std::string Sha256Text(const image::Sha256Digest& digest) {
   return text;
 }
 
+std::string UsbDeviceText(const image::UsbDevice& device) {
+  const auto four = [](std::uint16_t value) { return image::FormatAddress(value).substr(4); };
+  return four(device.vendor) + ":" + four(device.product) + " " + four(device.release);
+}
+
 }  // namespace duomira::compare

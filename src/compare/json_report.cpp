@@ -1,7 +1,9 @@
 #include "compare/json_report.h"
 
 #include <cstring>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "compare/image_text.h"
 #include "compare/json_text.h"
@@ -39,19 +41,35 @@ class JsonObject {
   bool first_ = true;
 };
 
-void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image) {
+// [{"line": N or null, "reason": "…"}, …]
+std::string WarningsJson(std::span<const image::FileWarning> warnings) {
+  std::string json = "[";
+  for (const image::FileWarning& warning : warnings) {
+    if (json.size() > 1) json += ", ";
+    json += "{\"line\": " + (warning.warning.line ? std::to_string(*warning.warning.line) : std::string("null")) +
+            ", \"reason\": " + JsonString(warning.warning.reason) + "}";
+  }
+  return json + "]";
+}
+
+void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image,
+                      std::span<const image::FileWarning> warnings) {
   const auto range = image.range();
   object.Field("name", JsonString(block.fileName))
       .Field("formatChoice", JsonString(image::FormatChoiceName(block.format)))
-      .Field("format", JsonString(image::FormatOf(image.format()).name))
-      .Field("fill", JsonString(std::string(image::kUpperHexPairs[image.fill()].data(), 2)))
+      .Field("format", JsonString(image::FormatOf(image.format()).name));
+  // What a container file said of its device, for UF2 and DfuSe images only.
+  if (const auto family = image.device().uf2Family) object.Field("uf2Family", JsonString("0x" + image::FormatAddress(*family)));
+  if (const auto device = image.device().dfuDevice) object.Field("dfuDevice", JsonString(UsbDeviceText(*device)));
+  object.Field("fill", JsonString(std::string(image::kUpperHexPairs[image.fill()].data(), 2)))
       .Field("base", image.kind() == image::ImageKind::kBin ? JsonAddress(image.base()) : "null")
       .Field("definedBytes", std::to_string(image.DefinedByteCount()))
       .Field("runCount", std::to_string(image.runs().size()))
       .Field("lowest", JsonAddressOrNull(range ? std::optional(range->first) : std::nullopt))
       .Field("highest", JsonAddressOrNull(range ? std::optional(range->last) : std::nullopt))
       .Field("crc32", JsonString(Crc32Text(image::ImageCrc32(image))))
-      .Field("sha256", JsonString(Sha256Text(image::ImageSha256(image))));
+      .Field("sha256", JsonString(Sha256Text(image::ImageSha256(image))))
+      .Field("warnings", WarningsJson(warnings));
 }
 
 // Writes `[` items `]`, an item a line: item(k) gives the JSON of the k-th.
@@ -126,11 +144,11 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
   JsonObject document(out, "");
   document.Open("files");
   WriteArray(out, "  ", [&](const auto& item) {
-    for (const auto& [block, image] :
-         {std::pair{&comparison.block1, &comparison.image1}, std::pair{&comparison.block2, &comparison.image2}}) {
+    for (const auto& [block, image, warnings] : {std::tuple{&comparison.block1, &comparison.image1, &comparison.warnings1},
+                                                 std::tuple{&comparison.block2, &comparison.image2, &comparison.warnings2}}) {
       item("");
       JsonObject file(out, "    ");
-      WriteImageFields(file, *block, *image);
+      WriteImageFields(file, *block, *image, *warnings);
       file.Close();
     }
   });
@@ -171,9 +189,9 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
   out.Write("\n");
 }
 
-void WriteImageJson(const image::FileBlock& block, const image::FirmwareImage& image, platform::TextSink& out) {
+void WriteImageJson(const image::FileBlock& block, const image::LoadedImage& image, platform::TextSink& out) {
   JsonObject object(out, "");
-  WriteImageFields(object, block, image);
+  WriteImageFields(object, block, image, image.warnings);
   object.Open("runs");
   WriteArray(out, "  ", [&](const auto& item) {
     for (const image::AddressRun& run : image.runs()) {

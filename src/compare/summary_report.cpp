@@ -7,6 +7,7 @@
 #include "image/format_table.h"
 #include "image/hex_number.h"
 #include "image/image_checksums.h"
+#include "image/uf2_families.h"
 #include "texts/core_texts.h"
 
 namespace duomira::compare {
@@ -30,6 +31,9 @@ void WriteImageFacts(std::string_view prefix, std::string_view fileName, const i
   const std::string spaced = prefix.empty() ? "" : std::string(prefix) + " ";
   Fact(out, prefix.empty() ? texts::kFileFact : prefix, fileName);
   Fact(out, ImageFact(prefix, texts::kFormatFact), image::FormatOf(image.format()).caption);
+  if (const auto family = image.device().uf2Family)
+    Fact(out, ImageFact(prefix, texts::kUf2FamilyFact), image::Uf2FamilyText(*family));
+  if (const auto device = image.device().dfuDevice) Fact(out, ImageFact(prefix, texts::kDfuDeviceFact), UsbDeviceText(*device));
   Fact(out, ImageFact(prefix, texts::kByteCountFact), std::to_string(image.DefinedByteCount()));
   Fact(out, ImageFact(prefix, texts::kRunCountFact), std::to_string(image.runs().size()));
   Fact(out, ImageFact(prefix, texts::kAddressRangeFact), RangeText(image.range()));

@@ -16,8 +16,9 @@ namespace duomira::compare {
 void WriteSummaryReport(const Comparison& comparison, platform::TextSink& out);
 
 // The facts of one image, each name starting with `prefix`:
-//   PREFIX (the file name), PREFIX格式, PREFIX字节数, PREFIX段数, PREFIX地址范围 (FIRST---LAST),
-//   PREFIX CRC32, PREFIX SHA256 (of the image as a BIN from its lowest address, fill in the gaps).
+//   PREFIX (the file name), PREFIX格式, [PREFIXUF2家族 of a UF2 image, PREFIXDFU设备 of a DfuSe
+//   image,] PREFIX字节数, PREFIX段数, PREFIX地址范围 (FIRST---LAST), PREFIX CRC32, PREFIX SHA256
+//   (of the image as a BIN from its lowest address, fill in the gaps).
 // With an empty prefix the first name is "文件" and the checksum names stand alone.
 void WriteImageFacts(std::string_view prefix, std::string_view fileName, const image::FirmwareImage& image,
                      platform::TextSink& out);

@@ -214,7 +214,6 @@ ReadResult ReadDfuseImage(std::span<const std::uint8_t> content, FirmwareImage& 
   }
   if (std::optional<std::string> collision = Collision(chosen)) return LoadFailure{std::nullopt, std::move(*collision)};
 
-  ReadResult result;
   ImageBuilder builder;
   // The alternate setting the image came from, when all its targets share one.
   bool oneAlternate = true;
@@ -222,18 +221,13 @@ ReadResult ReadDfuseImage(std::span<const std::uint8_t> content, FirmwareImage& 
     for (const Element& element : target->elements) builder.Define(element.address, {element.bytes, element.size});
     oneAlternate = oneAlternate && target->alternate == chosen.front()->alternate;
   }
-  if (chosen.size() > 1) {
-    std::string read;
-    for (const Target* target : chosen) read += (read.empty() ? "" : ", ") + TargetText(*target);
-    result.AddNote({std::nullopt, "read " + std::to_string(chosen.size()) + " targets into one image: " + read});
-  }
   const std::uint8_t* tail = content.data() + content.size() - dfuse::kSuffixSize;
   image = std::move(builder).Build(FileFormat::kDfuse, fill);
   image.SetDevice({std::nullopt,
                    UsbDevice{LoadLittleEndian16(tail + dfuse::kVendorAt), LoadLittleEndian16(tail + dfuse::kProductAt),
                              LoadLittleEndian16(tail + dfuse::kReleaseAt)},
                    oneAlternate && !chosen.empty() ? std::optional(chosen.front()->alternate) : std::nullopt});
-  return result;
+  return {};
 }
 
 }  // namespace duomira::image

@@ -4,21 +4,11 @@
 
 namespace duomira::image {
 
-namespace {
-
-std::string PlaceAndText(std::string_view fileName, const std::optional<std::uint64_t>& line, std::string_view text) {
+std::string DetailLine(std::string_view fileName, const ContentNote& note) {
   std::string detail(fileName);
-  if (line) detail += ":" + std::to_string(*line);
-  return detail + ": " + std::string(text);
+  if (note.line) detail += ":" + std::to_string(*note.line);
+  return detail + ": " + note.reason;
 }
-
-}  // namespace
-
-std::string FailureDetail(std::string_view fileName, const LoadFailure& failure) {
-  return PlaceAndText(fileName, failure.line, failure.reason);
-}
-
-std::string NoteDetail(std::string_view fileName, const LoadNote& note) { return PlaceAndText(fileName, note.line, note.text); }
 
 std::string CountOf(std::uint64_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");

@@ -9,26 +9,25 @@
 
 namespace duomira::image {
 
-// Where and why a file's content could not be read: the line (from 1) of a text format,
-// or none where the reason names its own place (an ELF header, a section).
-struct LoadFailure {
+// A place in a file's content and what was found there: the line (from 1) of a text
+// format, or none where the reason names its own place (an ELF header, a section, an
+// offset) or concerns the whole file.
+struct ContentNote {
   std::optional<std::uint64_t> line;
   std::string reason;
 
-  bool operator==(const LoadFailure&) const = default;
+  bool operator==(const ContentNote&) const = default;
 };
 
-// Something a reader decided that its user should know (which UF2 family it took, what it
-// passed over), and where, as a failure says it.
-struct LoadNote {
-  std::optional<std::uint64_t> line;
-  std::string text;
+// Why a file's content could not be read.
+using LoadFailure = ContentNote;
 
-  bool operator==(const LoadNote&) const = default;
-};
+// Why content that was read all the same may not be what its maker meant: a file cut
+// short, records that were passed over or that contradict each other.
+using LoadWarning = ContentNote;
 
 // What reading a file's content came to: true when it was read, else its first failure;
-// and the notes of what the reader decided on the way.
+// either way the warnings met before the end or the failure, in the order of the content.
 class ReadResult {
  public:
   ReadResult() = default;
@@ -37,20 +36,20 @@ class ReadResult {
 
   explicit operator bool() const { return !failure_; }
   const std::optional<LoadFailure>& failure() const { return failure_; }
+  const std::vector<LoadWarning>& warnings() const { return warnings_; }
 
-  void AddNote(LoadNote note) { notes_.push_back(std::move(note)); }
-  const std::vector<LoadNote>& notes() const { return notes_; }
+  // Ends the read with a failure; the warnings met before it stay.
+  void Fail(LoadFailure failure) { failure_ = std::move(failure); }
+  void Warn(LoadWarning warning) { warnings_.push_back(std::move(warning)); }
 
  private:
   std::optional<LoadFailure> failure_;
-  std::vector<LoadNote> notes_;
+  std::vector<LoadWarning> warnings_;
 };
 
-// The line that tells a user where and why a file failed to load: "NAME:LINE: REASON", or
-// "NAME: REASON" without a line, the file named as the user gave it.
-std::string FailureDetail(std::string_view fileName, const LoadFailure& failure);
-// A note told the same way: "NAME:LINE: TEXT" or "NAME: TEXT".
-std::string NoteDetail(std::string_view fileName, const LoadNote& note);
+// The line that tells a user where and why a file failed to load or is in doubt:
+// "NAME:LINE: REASON", or "NAME: REASON" without a line, the file named as the user gave it.
+std::string DetailLine(std::string_view fileName, const ContentNote& note);
 
 // A number and its noun: "1 byte", "2 bytes".
 std::string CountOf(std::uint64_t count, std::string_view noun);

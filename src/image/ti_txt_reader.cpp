@@ -85,7 +85,7 @@ class TiTxtReader {
     }
     if (!seen) return LoadFailure{std::nullopt, "the text holds no @ADDRESS line and no closing 'q'"};
     ReadResult result;
-    result.AddNote({std::nullopt, "the text ends without the closing 'q': the file may be cut short"});
+    result.Warn({std::nullopt, "no closing q; the file may be cut short"});
     return result;
   }
 

@@ -75,7 +75,7 @@ class FamilyBlocks {
 
   const std::optional<std::uint32_t>& family() const { return family_; }
   std::uint64_t flashBlocks() const { return flash_; }
-  std::uint64_t passedOver() const { return passedOver_; }
+  std::uint64_t fileBlocks() const { return fileBlocks_; }
 
   // Takes the next block of the family; why its numbering is wrong, if it is.
   std::optional<std::string> Take(const Block& block) {
@@ -93,7 +93,8 @@ class FamilyBlocks {
     }
     next_ = block.number + 1;
     if (*next_ == count_) next_.reset();
-    (block.ForFlash() ? flash_ : passedOver_) += 1;
+    if (block.ForFlash()) ++flash_;
+    if ((block.flags & uf2::kFileContainer) != 0) ++fileBlocks_;
     return std::nullopt;
   }
 
@@ -109,7 +110,7 @@ class FamilyBlocks {
   std::optional<std::uint32_t> next_;  // the number due, inside a sequence
   std::uint32_t count_ = 0;
   std::uint64_t flash_ = 0;
-  std::uint64_t passedOver_ = 0;
+  std::uint64_t fileBlocks_ = 0;  // of a file container
 };
 
 FamilyBlocks& BlocksOf(std::vector<FamilyBlocks>& families, const std::optional<std::uint32_t>& family) {
@@ -162,8 +163,8 @@ ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& im
                         std::optional<std::uint32_t> family) {
   image = FirmwareImage(FileFormat::kUf2, fill);
   ReadResult result;
-  // What an image without bytes is written as.
-  if (content.empty()) result.AddNote({std::nullopt, "the file holds no UF2 block"});
+  // What an image without bytes is written as, and what a file cut short to nothing is.
+  if (content.empty()) result.Warn({std::nullopt, "the file holds no UF2 block"});
   const std::size_t blockCount = content.size() / uf2::kBlockSize;
   if (content.size() % uf2::kBlockSize != 0) {
     return LoadFailure{std::nullopt, BlockPlace(blockCount) + ": only " + CountOf(content.size() % uf2::kBlockSize, "byte") +
@@ -193,20 +194,9 @@ ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& im
       if (block.family == read->family() && block.ForFlash()) builder.Define(block.target, {block.payload, block.payloadSize});
     }
   }
-  std::string otherFamilies;
-  for (const FamilyBlocks& blocks : families) {
-    if (&blocks != read && blocks.flashBlocks() != 0) {
-      otherFamilies +=
-          (otherFamilies.empty() ? "" : ", ") + Owner(blocks.family()) + " (" + CountOf(blocks.flashBlocks(), "block") + ")";
-    }
-    if (blocks.passedOver() != 0 && (read == nullptr || &blocks == read)) {
-      result.AddNote({std::nullopt, "passed over " + CountOf(blocks.passedOver(), "block") + " of " + Owner(blocks.family()) +
-                                        " marked not for the main flash"});
-    }
-  }
-  if (!otherFamilies.empty()) {
-    result.AddNote({std::nullopt, "read " + Owner(read->family()) + " (" + CountOf(read->flashBlocks(), "block") +
-                                      "); passed over " + otherFamilies});
+  if (read != nullptr && read->fileBlocks() != 0) {
+    result.Warn({std::nullopt, "passed over the blocks of a file container (flag 0x1000), which hold no flash contents, of " +
+                                   Owner(read->family()) + ": " + CountOf(read->fileBlocks(), "block")});
   }
   image = std::move(builder).Build(FileFormat::kUf2, fill);
   if (read != nullptr) image.SetDevice({read->family(), std::nullopt, std::nullopt});

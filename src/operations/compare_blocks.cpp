@@ -6,12 +6,21 @@ namespace duomira::operations {
 
 std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink) {
-  std::optional<image::FirmwareImage> image1 = image::LoadImageFile(block1, sink);
+  std::optional<image::LoadedImage> image1 = image::LoadImageFile(block1, sink);
   if (!image1) return std::nullopt;
-  std::optional<image::FirmwareImage> image2 = image::LoadImageFile(block2, sink);
+  std::optional<image::LoadedImage> image2 = image::LoadImageFile(block2, sink);
   if (!image2) return std::nullopt;
   compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode);
-  return compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report)};
+  std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
+  std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
+  return compare::Comparison{block1,
+                             block2,
+                             mode,
+                             std::move(*image1),
+                             std::move(*image2),
+                             std::move(report),
+                             std::move(warnings1),
+                             std::move(warnings2)};
 }
 
 }  // namespace duomira::operations

@@ -51,7 +51,7 @@ TEST_F(DumpTest, ARangeAsFirstAndLastOrAsFirstAndLength) {
   }
 }
 
-// A file of two UF2 families needs the one to read; the note names what was passed over.
+// A file of two UF2 families needs the one to read.
 TEST_F(DumpTest, TheUf2FamilyToRead) {
   const std::string uf2 = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0x68ED2B88, 0, 1, 7));
   CliRun run = RunCliWith({"dump", uf2, "--range", "0+2"});
@@ -62,7 +62,7 @@ TEST_F(DumpTest, TheUf2FamilyToRead) {
   run = RunCliWith({"dump", uf2, "--range", "0+2", "--uf2-family", "samd21"});
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(run.out, "00000000  07 07                                             |..              |\n");
-  EXPECT_EQ(run.err, uf2 + ": read family 0x68ED2B88 (SAMD21) (1 block); passed over family 0xE48BFF56 (RP2040) (1 block)\n");
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -63,6 +63,21 @@ TEST_F(FormOptionsTest, AUf2FileNeedsAFamily) {
   EXPECT_EQ(test::ReadFile(dir.File("out.uf2")), test::ReadFile(uf2));
 }
 
+// info says which UF2 family a file was read for and which device a DfuSe file names.
+TEST_F(FormOptionsTest, InfoTellsTheFamilyAndTheDevice) {
+  const std::string uf2 = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0xADA52840, 0x26000, 1));
+  CliRun run = RunCliWith({"info", uf2, "--uf2-family", "nrf52840"});
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("字节数")), "文件: " + uf2 + "\n格式: UF2\nUF2家族: 0xADA52840 (NRF52840)\n");
+  run = RunCliWith({"info", uf2, "--uf2-family", "rp2040", "--report", "json"});
+  EXPECT_NE(run.out.find("\"format\": \"uf2\",\n  \"uf2Family\": \"0xE48BFF56\",\n"), std::string::npos) << run.out;
+
+  const std::string dfu = dir.File("out.dfu");
+  ASSERT_EQ(RunCliWith({"convert", hex, dfu, "--to", "dfuse", "--dfuse-device", "1209:0001"}).status, kExitSuccess);
+  run = RunCliWith({"info", dfu, "--lang", "en"});
+  EXPECT_NE(run.out.find("Format: DfuSe\nDFU device: 1209:0001 FFFF\n"), std::string::npos) << run.out;
+}
+
 TEST_F(FormOptionsTest, ValuesThatCannotBeUsed) {
   const struct {
     std::vector<std::string> options;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const platform::ByteBuffer text = image::FormatTiTxtText(image);
     const image::ReadResult again = image::ReadTiTxtText(image::AsText(text.bytes()), reread, fuzz::kFill);
-    FUZZ_CHECK(again && again.notes().empty());
+    FUZZ_CHECK(again && again.warnings().empty());
   } catch (const platform::PlatformError&) {
     return 0;
   }

@@ -40,10 +40,7 @@ TEST(DfuseReaderTest, TargetsThatDoNotCollideGiveOneImage) {
   EXPECT_EQ(test::RunsOf(image), (test::Runs{{0x08000000, {1, 2, 9, 4}}, {0x08000100, {5}}, {0x1FFFF800, {0xAA, 0x55}}}));
   EXPECT_EQ(image.format(), FileFormat::kDfuse);
   EXPECT_EQ(image.device(), (DeviceFacts{std::nullopt, UsbDevice{0x0483, 0xDF11, 0xFFFF}, std::nullopt}));
-  ASSERT_EQ(read.notes().size(), 1u);
-  EXPECT_EQ(read.notes()[0].text,
-            "read 2 targets into one image: target 0 (alternate setting 0, \"Internal Flash\"), target 1 (alternate setting 1, "
-            "\"Option Bytes\")");
+  EXPECT_TRUE(read.warnings().empty());
 }
 
 TEST(DfuseReaderTest, TargetsThatCollideNeedAChoice) {
@@ -60,7 +57,7 @@ TEST(DfuseReaderTest, TargetsThatCollideNeedAChoice) {
   ASSERT_TRUE(read);
   EXPECT_EQ(test::RunsOf(image), (test::Runs{{0x080000FF, {7, 7}}}));
   EXPECT_EQ(image.device().dfuAlternate, 2);
-  EXPECT_TRUE(read.notes().empty());
+  EXPECT_TRUE(read.warnings().empty());
   read = Read(DfuseFile(targets), image, 5);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.failure()->reason,

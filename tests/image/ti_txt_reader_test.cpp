@@ -32,7 +32,7 @@ TEST_P(TiTxtTextTest, ReadsOrFailsWithItsReason) {
   EXPECT_EQ(image.fill(), 0xFF);
   if (read) {
     EXPECT_EQ(test::RunsOf(image), GetParam().runs);
-    EXPECT_TRUE(read.notes().empty());
+    EXPECT_TRUE(read.warnings().empty());
   }
 }
 
@@ -65,14 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BlankLinesOnly", "\n \n", {}, LoadFailure{std::nullopt, "the text holds no @ADDRESS line and no closing 'q'"}},
         Case{"TheTextEndsAtANul", std::string("@10\n01\nq\n\0@20\n", 14), {{0x10, {1}}}, std::nullopt}));
 
-// A text that ends without "q" may have been cut short: it is read, and the note says so.
-TEST(TiTxtReaderTest, AMissingQIsNoted) {
+// A text that ends without "q" may have been cut short: it is read, and a warning says so.
+TEST(TiTxtReaderTest, AMissingQIsAWarning) {
   FirmwareImage image;
   const ReadResult read = ReadTiTxtText("@10\n01 02\n", image, 0);
   ASSERT_TRUE(read);
   EXPECT_EQ(test::RunsOf(image), (test::Runs{{0x10, {1, 2}}}));
-  EXPECT_EQ(read.notes(),
-            (std::vector<LoadNote>{{std::nullopt, "the text ends without the closing 'q': the file may be cut short"}}));
+  EXPECT_EQ(read.warnings(), (std::vector<LoadWarning>{{std::nullopt, "no closing q; the file may be cut short"}}));
 }
 
 TEST(TiTxtReaderTest, AnAtSignFirstTellsATiTxtText) {

@@ -29,10 +29,10 @@ ReadResult Read(const std::string& file, FirmwareImage& image, std::optional<std
   return ReadUf2Image(Bytes(file), image, 0xFF, family);
 }
 
-std::vector<std::string> Notes(const ReadResult& read) {
-  std::vector<std::string> notes;
-  for (const LoadNote& note : read.notes()) notes.push_back(note.text);
-  return notes;
+std::vector<std::string> Warnings(const ReadResult& read) {
+  std::vector<std::string> warnings;
+  for (const LoadWarning& warning : read.warnings()) warnings.push_back(warning.reason);
+  return warnings;
 }
 
 TEST(Uf2ReaderTest, BlocksGiveTheirPayloadAtTheirAddress) {
@@ -51,7 +51,7 @@ TEST(Uf2ReaderTest, BlocksGiveTheirPayloadAtTheirAddress) {
   EXPECT_EQ(image.format(), FileFormat::kUf2);
   EXPECT_EQ(image.fill(), 0xFF);
   EXPECT_EQ(image.device().uf2Family, kRp2040);
-  EXPECT_TRUE(read.notes().empty()) << "one family: nothing was decided";
+  EXPECT_TRUE(read.warnings().empty());
 }
 
 // Blocks without the family flag form a family of their own, whose ID field is a file size.
@@ -79,8 +79,7 @@ TEST(Uf2ReaderTest, AMultiFamilyFileReadsTheFamilyAskedFor) {
                                                 return bytes;
                                               }()}}));
   EXPECT_EQ(image.device().uf2Family, kRp2350);
-  EXPECT_EQ(Notes(read), std::vector<std::string>{"read family 0xE48BFF59 (RP2350_ARM_S) (2 blocks); passed over family "
-                                                  "0xE48BFF56 (RP2040) (3 blocks), family 0x68ED2B88 (SAMD21) (1 block)"});
+  EXPECT_TRUE(read.warnings().empty()) << "the family asked for leaves no doubt";
 
   read = Read(file, image);
   ASSERT_FALSE(read);
@@ -95,7 +94,7 @@ TEST(Uf2ReaderTest, AMultiFamilyFileReadsTheFamilyAskedFor) {
 }
 
 // Comment blocks (flag 0x1) and file container blocks (0x1000) count in the numbering and
-// give no bytes; the note says so.
+// give no bytes; a file's blocks are no flash contents, which a warning says.
 TEST(Uf2ReaderTest, BlocksNotForTheFlashArePassedOver) {
   Uf2Fields flash;
   flash.count = 3;
@@ -111,8 +110,8 @@ TEST(Uf2ReaderTest, BlocksNotForTheFlashArePassedOver) {
   const ReadResult read = Read(Uf2Block(flash) + Uf2Block(comment) + Uf2Block(container), image);
   ASSERT_TRUE(read) << read.failure()->reason;
   EXPECT_EQ(test::RunsOf(image), (test::Runs{{0, std::vector<std::uint8_t>(256, 0x5A)}}));
-  EXPECT_EQ(Notes(read),
-            std::vector<std::string>{"passed over 2 blocks of family 0xE48BFF56 (RP2040) marked not for the main flash"});
+  EXPECT_EQ(Warnings(read), std::vector<std::string>{"passed over the blocks of a file container (flag 0x1000), which hold no "
+                                                     "flash contents, of family 0xE48BFF56 (RP2040): 1 block"});
 }
 
 // Concatenated files of one family: a new sequence may start once one is complete.
@@ -124,7 +123,7 @@ TEST(Uf2ReaderTest, ConcatenatedSequences) {
   const ReadResult read = Read("", empty);
   ASSERT_TRUE(read);
   EXPECT_TRUE(empty.empty());
-  EXPECT_EQ(Notes(read), std::vector<std::string>{"the file holds no UF2 block"});
+  EXPECT_EQ(Warnings(read), std::vector<std::string>{"the file holds no UF2 block"});
 }
 
 struct BadFile {
