@@ -132,6 +132,7 @@ std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::
                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase)),
                          arguments.Has("strict")};
   if (!ParseReadOptions(arguments, suffix, block.options, problem)) return std::nullopt;
+  block.options.lenientHex = arguments.Has("lenient");
   return block;
 }
 

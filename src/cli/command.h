@@ -45,7 +45,7 @@ std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::st
 
 // The file block of a command's input: its label, the file, the format, fill and base
 // options and those of the forms that need more, named with `suffix` ("" for --format,
-// --fill, --base; "1" for --format1, ...), and the --strict flag. nullopt with problem set
+// --fill, --base; "1" for --format1, ...), and the --strict and --lenient flags. nullopt with problem set
 // when the format is no choice or a form's option has a value it cannot use.
 std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
                                                const std::string& suffix, std::string& problem);

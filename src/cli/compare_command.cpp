@@ -61,6 +61,7 @@ const Command kCompareCommand{
     "duomira-cli compare FILE1 FILE2 [--format1 auto|" + FormatNames(false) + "] [--format2 auto|" + FormatNames(false) +
         "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] " + ReadOptionsUsage("1") + " " + ReadOptionsUsage("2") +
         " [--mode used|whole|filled] [--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--strict] "
+        "[--lenient] "
         "[--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"};
@@ -68,7 +69,7 @@ const Command kCompareCommand{
       options.merge(ReadOptionNames("2"));
       return options;
     }(),
-    {"with-lines", "strict"},
+    {"with-lines", "strict", "lenient"},
     RunCompare,
 };
 

@@ -49,14 +49,14 @@ const Command kConvertCommand{
     "convert",
     "duomira-cli convert INPUT OUTPUT --to " + FormatNames(true) + " [--format auto|" + FormatNames(false) +
         "] [--fill TEXT] [--base ADDR|lowest] " + ReadOptionsUsage("") + " " + WriteOptionsUsage() +
-        " [--strict] [--encoding utf-8|gbk]",
+        " [--strict] [--lenient] [--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"to", "format", "fill", "base"};
       options.merge(ReadOptionNames(""));
       options.merge(WriteOptionNames());
       return options;
     }(),
-    {"strict"},
+    {"strict", "lenient"},
     RunConvert,
 };
 

@@ -32,13 +32,13 @@ int RunDump(const Command& self, const Arguments& arguments, Outputs& outputs) {
 const Command kDumpCommand{
     "dump",
     "duomira-cli dump FILE [--range FIRST..LAST|FIRST+LENGTH] [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") + " [--strict] [--encoding utf-8|gbk]",
+        "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") + " [--strict] [--lenient] [--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"range", "format", "fill", "base"};
       options.merge(ReadOptionNames(""));
       return options;
     }(),
-    {"strict"},
+    {"strict", "lenient"},
     RunDump,
 };
 

@@ -34,13 +34,13 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
 const Command kInfoCommand{
     "info",
     "duomira-cli info FILE [--format auto|" + FormatNames(false) + "] [--fill TEXT] [--base ADDR] " + ReadOptionsUsage("") +
-        " [--report summary|json] [--strict] [--encoding utf-8|gbk]",
+        " [--report summary|json] [--strict] [--lenient] [--encoding utf-8|gbk]",
     [] {
       std::set<std::string> options{"format", "fill", "base", "report"};
       options.merge(ReadOptionNames(""));
       return options;
     }(),
-    {"strict"},
+    {"strict", "lenient"},
     RunInfo,
 };
 

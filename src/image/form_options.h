@@ -35,6 +35,9 @@ struct UsbIds {
 // What the forms beyond the image's bytes need to be read or written, chosen by the user;
 // each form looks only at its own.
 struct FormOptions {
+  // Intel HEX: lower-case digits, blank lines and blanks after a record accepted, with a
+  // warning that counts them.
+  bool lenientHex = false;
   // UF2: the family read from a file that holds several, and the family written (else the
   // image's own).
   std::optional<std::uint32_t> uf2Family;

@@ -42,8 +42,9 @@ constexpr FormatEntry kFormats[] = {
        SaveBinFile(image, fileName, binBase);
      }},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
-       return ReadHexText(AsText(content), image, fill);
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadHexText(AsText(content), image, fill, kHexTwoHalvesFrom,
+                          options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
      },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
        SaveHexFile(image, fileName);
