@@ -194,7 +194,10 @@ ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& im
       if (block.family == read->family() && block.ForFlash()) builder.Define(block.target, {block.payload, block.payloadSize});
     }
   }
-  if (read != nullptr && read->fileBlocks() != 0) {
+  if (read == nullptr && blockCount != 0) {
+    result.Warn({std::nullopt, "the file holds no block for the flash: its " + CountOf(blockCount, "block") +
+                                   " are marked not for the main flash (flag 0x1) or parts of a file container (flag 0x1000)"});
+  } else if (read != nullptr && read->fileBlocks() != 0) {
     result.Warn({std::nullopt, "passed over the blocks of a file container (flag 0x1000), which hold no flash contents, of " +
                                    Owner(read->family()) + ": " + CountOf(read->fileBlocks(), "block")});
   }

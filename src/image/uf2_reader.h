@@ -20,8 +20,9 @@ bool HasUf2Magic(std::span<const std::uint8_t> content);
 // count in the numbering but give no bytes. A file may hold blocks of several families: the
 // image takes those of `family`, or of the only family present, and keeps that family; a
 // file of several families without `family` fails, naming them. A later block wins where
-// blocks overlap. Warnings: blocks of a file container in the family read, and an empty file
-// (an image without bytes). Fails with the block and why.
+// blocks overlap. Warnings: blocks of a file container in the family read, a file without a
+// block for the flash, and an empty file (an image without bytes). Fails with the block and
+// why.
 ReadResult ReadUf2Image(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill,
                         std::optional<std::uint32_t> family);
 

@@ -114,6 +114,22 @@ TEST(Uf2ReaderTest, BlocksNotForTheFlashArePassedOver) {
                                                      "flash contents, of family 0xE48BFF56 (RP2040): 1 block"});
 }
 
+// A file of nothing but comments or parts of a file gives no bytes, which a warning says.
+TEST(Uf2ReaderTest, AFileWithoutBlocksForTheFlash) {
+  Uf2Fields comment;
+  comment.flags |= 0x1;
+  comment.count = 2;
+  Uf2Fields container = comment;
+  container.flags = 0x1000;
+  container.number = 1;
+  FirmwareImage image;
+  const ReadResult read = Read(Uf2Block(comment) + Uf2Block(container), image);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(image.empty());
+  EXPECT_EQ(Warnings(read), std::vector<std::string>{"the file holds no block for the flash: its 2 blocks are marked not for "
+                                                     "the main flash (flag 0x1) or parts of a file container (flag 0x1000)"});
+}
+
 // Concatenated files of one family: a new sequence may start once one is complete.
 TEST(Uf2ReaderTest, ConcatenatedSequences) {
   FirmwareImage image;
