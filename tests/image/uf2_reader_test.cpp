@@ -120,7 +120,7 @@ TEST(Uf2ReaderTest, AFileWithoutBlocksForTheFlash) {
   comment.flags |= 0x1;
   comment.count = 2;
   Uf2Fields container = comment;
-  container.flags = 0x1000;
+  container.flags = 0x2000 | 0x1000;
   container.number = 1;
   FirmwareImage image;
   const ReadResult read = Read(Uf2Block(comment) + Uf2Block(container), image);
