@@ -5,14 +5,17 @@
 namespace duomira::operations {
 
 std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
-                                                     compare::CompareMode mode, platform::MessageSink& sink) {
+                                                     compare::CompareMode mode, platform::MessageSink& sink,
+                                                     compare::ReportDetail detail) {
   std::optional<image::LoadedImage> image1 = image::LoadImageFile(block1, sink);
   if (!image1) return std::nullopt;
   std::optional<image::LoadedImage> image2 = image::LoadImageFile(block2, sink);
   if (!image2) return std::nullopt;
-  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode);
+  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, detail);
   std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
   std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
+  // The report reads its bytes from the images' runs and storage, which stay where they are
+  // when the images move.
   return compare::Comparison{block1,
                              block2,
                              mode,

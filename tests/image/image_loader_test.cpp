@@ -129,11 +129,10 @@ TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
 // The readable formats in the table's order; those only written (9 C array, 10 hex dump)
 // are no choice.
 TEST(FormatChoiceTest, ItemIndexes) {
-  const FormatChoice expected[] = {FormatChoice::kByExtension, FormatChoice::kBin,   FormatChoice::kHex,
-                                   FormatChoice::kSrec,        FormatChoice::kElf,   FormatChoice::kUf2,
-                                   FormatChoice::kDfuse,       FormatChoice::kTiTxt, FormatChoice::kVmem};
+  const FormatChoice expected[] = {std::nullopt,     FileFormat::kBin,   FileFormat::kHex,   FileFormat::kSrec, FileFormat::kElf,
+                                   FileFormat::kUf2, FileFormat::kDfuse, FileFormat::kTiTxt, FileFormat::kVmem};
   for (int index = 0; index < 9; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
-  for (const int index : {-1, 9, 10, 11, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FormatChoice::kBin) << index;
+  for (const int index : {-1, 9, 10, 11, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FileFormat::kBin) << index;
 }
 
 // Formats that leave addresses undefined check the fill text as HEX does; a file its
@@ -204,7 +203,7 @@ TEST_F(ImageLoaderTest, WarningsNameTheFileAndFailAStrictBlock) {
 // The block's options reach the reader.
 TEST_F(ImageLoaderTest, FormOptionsReachTheReader) {
   const std::string file = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0x68ED2B88, 0x2000, 1));
-  FileBlock block{"文件1", file, FormatChoice::kByExtension, "FF", "0", false, {}};
+  FileBlock block{"文件1", file, std::nullopt, "FF", "0", false, {}};
   block.options.uf2Family = 0x68ED2B88;
   loaded = LoadImageFile(block, sink);
   ASSERT_TRUE(loaded);
@@ -213,7 +212,7 @@ TEST_F(ImageLoaderTest, FormOptionsReachTheReader) {
   EXPECT_TRUE(loaded->warnings.empty()) << "the family asked for leaves no doubt";
 
   const std::string vmem = dir.Write("words.mem", "@1 0A0B\r\n");
-  block = {"文件1", vmem, FormatChoice::kByExtension, "FF", "0", false, {}};
+  block = {"文件1", vmem, std::nullopt, "FF", "0", false, {}};
   block.options.vmem.order = ByteOrder::kLittle;
   loaded = LoadImageFile(block, sink);
   ASSERT_TRUE(loaded);
