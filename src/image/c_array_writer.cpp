@@ -71,6 +71,7 @@ class ArrayWriter {
         }
       });
       if (line != nullptr) EndLine(lines, line);
+      lines.Finish();
     }
     out_.Write("};\r\n\r\n");
   }
