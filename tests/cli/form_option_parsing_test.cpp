@@ -56,7 +56,7 @@ TEST_F(FormOptionsTest, AUf2FileNeedsAFamily) {
   CliRun run = RunCliWith({"convert", hex, dir.File("out.uf2"), "--to", "uf2"});
   EXPECT_EQ(run.status, kExitFailure);
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-            "duomira-cli: --to uf2 needs --uf2-family ID|NAME: " + hex + " names no UF2 family");
+            "duomira-cli: a UF2 output needs --uf2-family: " + hex + " names no UF2 family");
   const std::string uf2 = dir.Write("in.uf2", test::Uf2Sequence(0xADA52840, 0x26000, 2));
   run = RunCliWith({"convert", uf2, dir.File("out.uf2"), "--to", "uf2"});
   EXPECT_EQ(run.status, kExitSuccess) << run.err;
@@ -79,23 +79,24 @@ TEST_F(FormOptionsTest, InfoTellsTheFamilyAndTheDevice) {
 }
 
 TEST_F(FormOptionsTest, ValuesThatCannotBeUsed) {
+  const std::string family =
+      "a UF2 family is its ID in hexadecimal, 0 to FFFFFFFF, with or without 0x, or a common name such as RP2040, "
+      "SAMD51 or NRF52840";
   const struct {
     std::vector<std::string> options;
     std::string problem;
   } cases[] = {
-      {{"--uf2-family", "rp2041"},
-       "invalid value for --uf2-family: rp2041 (a family ID in hexadecimal or a name such as RP2040, "
-       "SAMD51, NRF52840)"},
-      {{"--uf2-family", "0x100000000"},
-       "invalid value for --uf2-family: 0x100000000 (a family ID in hexadecimal or a name such as "
-       "RP2040, SAMD51, NRF52840)"},
-      {{"--dfuse-target", "256"}, "invalid value for --dfuse-target: 256 (an alternate setting, 0 to 255)"},
-      {{"--dfuse-target", "-1"}, "invalid value for --dfuse-target: -1 (an alternate setting, 0 to 255)"},
-      {{"--dfuse-device", "0483"}, "invalid value for --dfuse-device: 0483 (VID:PID in hexadecimal, such as 0483:DF11)"},
-      {{"--dfuse-device", "10000:1"}, "invalid value for --dfuse-device: 10000:1 (VID:PID in hexadecimal, such as 0483:DF11)"},
-      {{"--vmem-word", "12"}, "invalid value for --vmem-word: 12"},
-      {{"--vmem-order", "middle"}, "invalid value for --vmem-order: middle"},
-      {{"--c-array", "one"}, "invalid value for --c-array: one"},
+      {{"--uf2-family", "rp2041"}, "invalid value 'rp2041' for --uf2-family: " + family},
+      {{"--uf2-family", "0x100000000"}, "invalid value '0x100000000' for --uf2-family: " + family},
+      {{"--dfuse-target", "256"}, "invalid value '256' for --dfuse-target: an alternate setting is decimal, 0 to 255"},
+      {{"--dfuse-target", "-1"}, "invalid value '-1' for --dfuse-target: an alternate setting is decimal, 0 to 255"},
+      {{"--dfuse-device", "0483"},
+       "invalid value '0483' for --dfuse-device: a device is VID:PID, each hexadecimal 0 to FFFF, such as 0483:DF11"},
+      {{"--dfuse-device", "10000:1"},
+       "invalid value '10000:1' for --dfuse-device: a device is VID:PID, each hexadecimal 0 to FFFF, such as 0483:DF11"},
+      {{"--vmem-word", "12"}, "invalid value '12' for --vmem-word: choose 8, 16, 32 or 64"},
+      {{"--vmem-order", "middle"}, "invalid value 'middle' for --vmem-order: choose big or little"},
+      {{"--c-array", "one"}, "invalid value 'one' for --c-array: choose runs or filled"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"convert", hex, dir.File("out"), "--to", "hex"};
@@ -106,8 +107,35 @@ TEST_F(FormOptionsTest, ValuesThatCannotBeUsed) {
   }
   // compare takes the options of each file with its number.
   const CliRun run = RunCliWith({"compare", hex, hex, "--vmem-word2", "7"});
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: invalid value for --vmem-word2: 7");
-  EXPECT_EQ(RunCliWith({"compare", hex, hex, "--uf2-family1", "rp2040", "--vmem-order2", "little"}).status, kExitSuccess);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: invalid value '7' for --vmem-word2: choose 8, 16, 32 or 64");
+}
+
+// A form's option for a file of another form is refused with what the file is, as --base
+// is for a HEX file; --lenient wherever no input is HEX.
+TEST_F(FormOptionsTest, AnOptionOfAnotherForm) {
+  const std::string uf2 = dir.Write("in.uf2", test::Uf2Sequence(0xADA52840, 0x26000, 1));
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{"compare", hex, uf2, "--uf2-family1", "rp2040"}, "--uf2-family1 applies to a UF2 input; FILE1 is HEX"},
+      {{"info", uf2, "--vmem-order", "little"}, "--vmem-order applies to a Verilog input; FILE is UF2"},
+      {{"convert", hex, dir.File("o.hex"), "--uf2-family", "rp2040"},
+       "--uf2-family applies to a UF2 input or a UF2 output; INPUT is HEX and the output is HEX"},
+      {{"convert", hex, dir.File("o.hex"), "--dfuse-device", "1209:0001"},
+       "--dfuse-device applies to a DfuSe output; the output is HEX"},
+      {{"convert", hex, dir.File("o.bin"), "--c-array", "filled"}, "--c-array applies to a C Array output; the output is BIN"},
+      {{"dump", uf2, "--dfuse-target", "0"}, "--dfuse-target applies to a DfuSe input; FILE is UF2"},
+      {{"compare", uf2, uf2, "--lenient"}, "--lenient applies to a HEX input; FILE1 is UF2 and FILE2 is UF2"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCliWith(c.args);
+    EXPECT_EQ(run.status, kExitFailure) << c.problem;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: " + c.problem);
+  }
+  // Each option where its form is: the family of the output, the order of the second file.
+  EXPECT_EQ(RunCliWith({"convert", hex, dir.File("o.uf2"), "--uf2-family", "rp2040"}).status, kExitSuccess);
+  EXPECT_EQ(RunCliWith({"compare", uf2, hex, "--uf2-family1", "nrf52840", "--lenient"}).status, kExitDifferent);
 }
 
 }  // namespace
