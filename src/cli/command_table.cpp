@@ -9,6 +9,7 @@
 #include "cli/help_command.h"
 #include "cli/info_command.h"
 #include "cli/option_checks.h"
+#include "cli/option_values.h"
 #include "compare/compare_mode.h"
 #include "image/block_messages.h"
 #include "image/format_table.h"
@@ -60,17 +61,18 @@ std::vector<Choice> InputFormatChoices() {
 // The options of a command's input file block. `suffix` tells the blocks of compare apart
 // ("1", "2"); `of` names the input in the descriptions.
 Option FormatOption(const std::string& suffix, int operand, const std::string& of) {
-  return {.name = "format" + suffix,
-          .kind = ValueKind::kChoice,
-          .valueName = "FORMAT",
-          .choices = InputFormatChoices(),
-          .defaultValue = "auto",
-          .description = "How " + of +
-                         " is read. auto: in the format its extension names, a file with another extension as ELF, "
-                         "UF2 or DfuSe when it starts with their magic bytes, as TI-TXT when it starts with @ and as "
-                         "BIN otherwise; standard input and pipes by their content. A format's name forces that "
-                         "format.",
-          .operand = operand};
+  return {
+      .name = "format" + suffix,
+      .kind = ValueKind::kChoice,
+      .valueName = "FORMAT",
+      .choices = InputFormatChoices(),
+      .defaultValue = "auto",
+      .description = "How " + of +
+                     " is read. auto: in the format its extension names, a file with another extension as ELF, "
+                     "UF2 or DfuSe when it starts with their magic bytes, as TI-TXT when it starts with a section address and as "
+                     "BIN otherwise; standard input and pipes by their content. A format's name forces that "
+                     "format.",
+      .operand = operand};
 }
 
 Option FillOption(const std::string& suffix, int operand, const std::string& of, const std::string& use, Applicability applies) {
@@ -107,16 +109,17 @@ std::vector<Option> InputFormOptions(const std::string& suffix, int operand, con
       written ? AppliesTo<FileFormat::kUf2, FormPlace::kInputOrOutput> : AppliesTo<FileFormat::kUf2, FormPlace::kInput>;
   const Applicability vmem =
       written ? AppliesTo<FileFormat::kVmem, FormPlace::kInputOrOutput> : AppliesTo<FileFormat::kVmem, FormPlace::kInput>;
+  const std::vector<Choice> families = Uf2FamilyChoices();
+  std::vector<std::string> familyNames;
+  for (const Choice& family : families) familyNames.push_back(family.name);
   const std::string readFamily =
       "From a UF2 file of several families, " + of + " is read as the blocks of this one; a file of one family needs none.";
   return {
       {.name = "uf2-family" + suffix,
        .kind = ValueKind::kText,
        .valueName = "FAMILY",
-       .choices = Uf2FamilyChoices(),
-       .description = "A UF2 family: its ID in hexadecimal or a common name (RP2040, RP2350_ARM_S, SAMD21, SAMD51, "
-                      "NRF52840, ESP32S3, STM32F4 and more; the completion offers them). " +
-                      readFamily +
+       .choices = families,
+       .description = "A UF2 family: its ID in hexadecimal or a common name: " + ListOfNames(familyNames) + ". " + readFamily +
                       (written ? " A UF2 output names this family in every block, else the family INPUT was read "
                                  "with; from another form it needs one."
                                : ""),
@@ -161,9 +164,9 @@ std::vector<Option> OutputFormOptions() {
   return {
       {.name = "dfuse-device",
        .kind = ValueKind::kText,
-       .valueName = "VID:PID",
-       .description = "The USB vendor and product IDs, hexadecimal, that a DfuSe output's suffix names: those INPUT "
-                      "named, else 0483:DF11 (the STM32 system bootloader).",
+       .valueName = "DEVICE",
+       .description = "The USB vendor and product IDs, hexadecimal, that a DfuSe output's suffix names: VID:PID, "
+                      "those INPUT named, else 0483:DF11 (the STM32 system bootloader).",
        .applies = AppliesTo<FileFormat::kDfuse, FormPlace::kOutput>,
        .accepts = IsUsbIds,
        .valueRule = "a device is VID:PID, each hexadecimal 0 to FFFF, such as 0483:DF11"},
@@ -337,13 +340,17 @@ Command ConvertCommand() {
                            "srec: Motorola S-records, the smallest record type that holds the highest address. uf2: 512-byte "
                            "blocks of 256 bytes for each aligned 256-byte stretch that holds a defined byte, the fill in the "
                            "rest, for the family of --uf2-family. dfuse: a DfuSe file, an element per run, the DFU suffix with "
-                           "its CRC. ti-txt: @ADDR sections, 16 bytes a line, q at the end. vmem: a Verilog memory file for "
+                           "its CRC. ti-txt: a section address before each run, 16 bytes a line, q at the end. vmem: a Verilog "
+                           "memory file for "
                            "$readmemh, words of --vmem-word bits whose addresses count words. c-array: C source (.c) or a "
                            "header (.h) that compiles, see --c-array. hexdump: 16 bytes a line with the address and ASCII, "
                            "the stretches left undefined folded. Outputs other than BIN hold only the defined bytes, but for "
                            "UF2 and Verilog, which write whole blocks and words."},
                       FormatOption("", 0, "INPUT"),
-                      FillOption("", 0, "INPUT", "written into the gaps of a BIN output", AppliesToRecordsInputWrittenAsBin),
+                      FillOption("", 0, "INPUT",
+                                 "written into the gaps of a BIN output or a filled C array and into the rest of UF2 "
+                                 "blocks and Verilog words",
+                                 AppliesToRecordsInputWrittenWithFill),
                       BaseOption("", 0,
                                  "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
                                  "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
@@ -395,7 +402,7 @@ Command InfoCommand() {
 Command DumpCommand() {
   return {
       .name = "dump",
-      .summary = "print an image as a hex dump, 16 bytes a line with the address and ASCII",
+      .summary = "print an image as a hex dump with addresses and ASCII",
       .description =
           "Loads FILE and prints its bytes 16 a line, the lines aligned to 16: the address, the bytes in two groups "
           "of 8, the same bytes as ASCII between bars (a dot for a byte that is no printable character). An "

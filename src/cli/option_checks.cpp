@@ -17,6 +17,21 @@ std::string RecordFormats() {
   return ListOfNames(captions);
 }
 
+// The forms whose writers put the fill where the image has no byte: BIN and a filled C
+// array into its gaps, UF2 and Verilog into the rest of their blocks and words.
+bool WritesFill(FileFormat format) {
+  return format == FileFormat::kBin || format == FileFormat::kUf2 || format == FileFormat::kVmem || format == FileFormat::kCArray;
+}
+
+// "BIN, UF2, Verilog or C Array".
+std::string FillWritingFormats() {
+  std::vector<std::string> captions;
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (WritesFill(entry.format)) captions.emplace_back(entry.caption);
+  }
+  return ListOfNames(captions);
+}
+
 const Situation::Input& InputOf(const Option& option, const Situation& situation) {
   return situation.inputs.at(static_cast<std::size_t>(option.operand < 0 ? 0 : option.operand));
 }
@@ -43,12 +58,13 @@ std::optional<std::string> AppliesToRecordsInput(const Option& option, const Sit
   return "applies to a " + RecordFormats() + " input; " + IsText(input);
 }
 
-std::optional<std::string> AppliesToRecordsInputWrittenAsBin(const Option& option, const Situation& situation) {
+std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& option, const Situation& situation) {
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
-  const bool binOutput = situation.output == FileFormat::kBin;
-  if (records && binOutput) return std::nullopt;
-  return "applies to a " + RecordFormats() + " input written as BIN; " + (records ? OutputIsText(situation) : IsText(input));
+  const bool filled = situation.output && WritesFill(*situation.output);
+  if (records && filled) return std::nullopt;
+  return "applies to a " + RecordFormats() + " input written as " + FillWritingFormats() + "; " +
+         (records ? OutputIsText(situation) : IsText(input));
 }
 
 std::optional<std::string> AppliesToBinInputOrOutput(const Option& option, const Situation& situation) {

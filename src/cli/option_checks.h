@@ -13,7 +13,8 @@ namespace duomira::cli {
 // the input by its operand: "applies to a BIN input; FILE2 is HEX".
 std::optional<std::string> AppliesToBinInput(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesToRecordsInput(const Option& option, const Situation& situation);
-std::optional<std::string> AppliesToRecordsInputWrittenAsBin(const Option& option, const Situation& situation);
+// A records input written in a form that writes the fill where the image has no byte.
+std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesToBinInputOrOutput(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesWhereKindsDiffer(const Option& option, const Situation& situation);
 

@@ -150,14 +150,14 @@ TEST_F(ConvertTest, LenientHexReading) {
                               "digits, 1 blank line, 1 line with blanks after the record\n";
   CliRun run = RunWith({"convert", loose, out, "--to", "bin"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, loose + ":1: character 10 is 'a', not an upper-case hexadecimal digit\n打开文件1出错!\n");
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + loose + ":1: character 10 is 'a', not an upper-case hexadecimal digit\n");
   run = RunWith({"convert", loose, out, "--to", "bin", "--lenient"});
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(run.err, warning);
   EXPECT_EQ(test::ReadFile(out), std::string("\0\0\xA1\xA2", 4));
   run = RunWith({"convert", loose, dir.File("strict.bin"), "--to", "bin", "--lenient", "--strict"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, warning + "打开文件1出错!\n");
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + warning);
 }
 
 }  // namespace

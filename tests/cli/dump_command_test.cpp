@@ -56,9 +56,9 @@ TEST_F(DumpTest, TheUf2FamilyToRead) {
   const std::string uf2 = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0x68ED2B88, 0, 1, 7));
   CliRun run = RunCliWith({"dump", uf2, "--range", "0+2"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, uf2 +
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + uf2 +
                          ": the file holds blocks of 2 families for the flash: 0xE48BFF56 (RP2040), 0x68ED2B88 (SAMD21); "
-                         "name the family to read\n打开文件1出错!\n");
+                         "name the family to read\n");
   run = RunCliWith({"dump", uf2, "--range", "0+2", "--uf2-family", "samd21"});
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(run.out, "00000000  07 07                                             |..              |\n");

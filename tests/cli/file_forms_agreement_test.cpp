@@ -68,7 +68,7 @@ class FileFormsAgreementTest : public ::testing::TestWithParam<Fixture> {
   }
 
   void Convert(const std::string& output, const std::vector<std::string>& more) {
-    const test::CliRun run = test::RunCliWith(Concat({{"convert", input_, output, "--fill", "FF"}, more}));
+    const test::CliRun run = test::RunCliWith(Concat({{"convert", input_, output}, more}));
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
   }
 
@@ -120,7 +120,7 @@ TEST_P(FileFormsAgreementTest, VerilogMemoryFiles) {
     }
     if (bits < 64) {
       const std::string ours = dir_.File("duomira" + width + ".vmem");
-      Convert(ours, {"--to", "vmem", "--vmem-word", width});
+      Convert(ours, {"--to", "vmem", "--vmem-word", width, "--fill", "FF"});
       const std::string back = dir_.File("back" + width + ".hex");
       SrecCat({ours, "-VMem", "-o", back, "-Intel"});
       EXPECT_EQ(Read(back), test::Defined(image_)) << bits;
@@ -156,7 +156,7 @@ TEST_P(FileFormsAgreementTest, CArraysCompiled) {
 
   // The filled array and srec_cat's, whose holes hold FF, as our fill here.
   const std::string filled = dir_.File("filled.h");
-  Convert(filled, {"--to", "c-array", "--c-array", "filled"});
+  Convert(filled, {"--to", "c-array", "--c-array", "filled", "--fill", "FF"});
   SrecCat({input_, "-Intel", "-o", dir_.File("eprom.c"), "-C-Array"});
   dir_.Write("both.c",
              "#include <stdio.h>\n#include \"filled.h\"\n"
