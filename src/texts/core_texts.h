@@ -62,6 +62,9 @@ inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
 // %1 the block's name, %2 the fact.
 inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
 
+// After the name of a byte of initialised data's flash copy: the byte is its initial value.
+inline constexpr Text kInitialValueMark{"（初值）", " (initial value)"};
+
 // The side-by-side view's folded row: %1 and %2 the first and the last address, %3 the
 // size (kByteSize below 1 KiB).
 inline constexpr Text kFoldedRow{"未定义 %1–%2（%3）", "undefined %1–%2 (%3)"};
