@@ -12,7 +12,7 @@ std::string DemangledName(std::string_view name) {
   const std::string stored(name);  // the demangler wants the name ended by a NUL
   int status = 0;
   const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(stored.c_str(), nullptr, nullptr, &status),
-                                                               &std::free);
+                                                              &std::free);
   if (status != 0 || demangled == nullptr) return stored;
   return demangled.get();
 }

@@ -126,8 +126,7 @@ class SymbolReader {
       if (!name) return "symbol " + std::to_string(k) + " of " + what + " has no name ending within its string table";
       if (name->empty()) continue;
       symbols_.push_back({AddName(*name), static_cast<std::uint32_t>(name->size()), static_cast<std::uint32_t>(value),
-                          static_cast<std::uint32_t>(size), *type, *binding,
-                          indexes_[static_cast<std::size_t>(sectionIndex)]});
+                          static_cast<std::uint32_t>(size), *type, *binding, indexes_[static_cast<std::size_t>(sectionIndex)]});
     }
     return std::nullopt;
   }

@@ -34,8 +34,8 @@ class PlaceNamer {
   const SymbolTable& table_;
   PlaceStyle style_;
   std::size_t hint_ = 0;  // where the table's lookup starts
-  Place place_;          // the place last asked
-  std::string name_;     // its name without offset and mark
+  Place place_;           // the place last asked
+  std::string name_;      // its name without offset and mark
   std::string text_;
 };
 

@@ -51,7 +51,7 @@ namespace {
 template <class Piece>
 std::vector<Piece> Flatten(const std::vector<Piece>& stretches) {
   std::vector<Piece> flat;
-  std::vector<Piece> open;  // stretches that started and may not have ended, the latest last
+  std::vector<Piece> open;   // stretches that started and may not have ended, the latest last
   std::uint64_t cursor = 0;  // the first address not yet handed out
   const auto handOutUpTo = [&](std::uint64_t limit) {
     while (!open.empty() && cursor < limit) {

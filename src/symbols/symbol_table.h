@@ -20,9 +20,9 @@ enum class SymbolType : std::uint8_t { kFunction, kObject };
 
 // An allocated section of the build: where it runs, and where the image holds its bytes.
 struct Section {
-  std::uint32_t name;        // in the table's names
+  std::uint32_t name;  // in the table's names
   std::uint32_t nameLength;
-  std::uint32_t address;     // where it runs
+  std::uint32_t address;  // where it runs
   std::uint32_t size;
   // Where an image of the build holds its bytes; nullopt for a section without bytes (.bss).
   std::optional<std::uint32_t> load;
@@ -118,7 +118,7 @@ class SymbolTable {
   std::string names_;
   std::vector<Section> sections_;
   std::vector<Symbol> symbols_;
-  std::vector<Piece> pieces_;               // ascending, neither overlapping
+  std::vector<Piece> pieces_;                 // ascending, neither overlapping
   std::vector<std::uint32_t> symbolsByName_;  // indexes of symbols_, by stored name, then address
 };
 
