@@ -41,7 +41,7 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   if (report == ReportForm::kRanges || (report == ReportForm::kJson && !withLines)) detail = compare::ReportDetail::kRanges;
   StreamMessageSink sink(outputs.err);
   const std::optional<compare::Comparison> comparison =
-      operations::CompareFileBlocks(*block1, *block2, static_cast<compare::CompareMode>(*mode), sink, detail);
+      operations::CompareFileBlocks(*block1, *block2, static_cast<compare::CompareMode>(*mode), sink, {detail});
   if (!comparison) return kExitFailure;
   ShowWarnings(comparison->warnings1, outputs.err);
   ShowWarnings(comparison->warnings2, outputs.err);

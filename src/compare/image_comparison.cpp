@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/cancellation.h"
@@ -119,8 +120,10 @@ class Comparison {
 
   // Every address from..to that image 1 (of1) or image 2 defines, as defined by it alone.
   void ListOutside(bool of1, std::uint32_t from, std::uint32_t to) {
-    for (const AddressRun& run : (of1 ? image1_ : image2_).runs()) {
-      if (run.last() < from) continue;
+    const std::vector<AddressRun>& runs = (of1 ? image1_ : image2_).runs();
+    const auto reaching =
+        std::partition_point(runs.begin(), runs.end(), [from](const AddressRun& run) { return run.last() < from; });
+    for (const AddressRun& run : std::span(reaching, runs.end())) {
       if (run.start > to) break;
       const std::uint32_t first = std::max(run.start, from);
       report_.AddOneSided(first, std::uint64_t{std::min(run.last(), to)} - first + 1, OnlyIn(of1));
@@ -204,26 +207,38 @@ std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() 
 
 }  // namespace
 
-DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail) {
+DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail,
+                               const image::AddressSet& ignored) {
   const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
   DifferenceReport report(detail, width, image1, image2);
   Comparison comparison(image1, image2, mode, report);
+  // The ignored addresses go through the same rules into a report of their own, which only counts.
+  DifferenceReport ignoredReport(ReportDetail::kTotals, width, image1, image2);
+  Comparison ignoredComparison(image1, image2, mode, ignoredReport);
+  const auto listOutside = [&](bool of1, std::uint32_t from, std::uint32_t to) {
+    ignored.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { comparison.ListOutside(of1, a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.ListOutside(of1, a, b); });
+  };
   const auto range1 = image1.range();
   const auto range2 = image2.range();
   if (!report.HasCommonAddress()) {
     // Each image's bytes are its own, the lower image's first.
     const bool firstIs1 = range1 && (!range2 || range1->first < range2->first);
-    comparison.ListOutside(firstIs1, 0, 0xFFFFFFFF);
-    comparison.ListOutside(!firstIs1, 0, 0xFFFFFFFF);
+    listOutside(firstIs1, 0, 0xFFFFFFFF);
+    listOutside(!firstIs1, 0, 0xFFFFFFFF);
   } else {
     const std::uint32_t lo = std::max(range1->first, range2->first);
     const std::uint32_t hi = std::min(range1->last, range2->last);
-    if (lo > 0) comparison.ListOutside(range1->first < range2->first, 0, lo - 1);
+    if (lo > 0) listOutside(range1->first < range2->first, 0, lo - 1);
     report.BeginLines();
-    comparison.Run(lo, hi);
+    ignored.Split(
+        lo, hi, [&](std::uint32_t a, std::uint32_t b) { comparison.Run(a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.Run(a, b); });
     report.EndLines();
-    if (hi < 0xFFFFFFFF) comparison.ListOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+    if (hi < 0xFFFFFFFF) listOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
   }
+  report.SetIgnored(ignored.ranges(), ignored.AddressCount(), ignoredReport.Totals().differing());
   image1.EnsureIntact();
   image2.EnsureIntact();
   return report;

@@ -2,6 +2,7 @@
 
 #include "compare/compare_mode.h"
 #include "compare/difference_report.h"
+#include "image/address_set.h"
 #include "image/firmware_image.h"
 
 namespace duomira::compare {
@@ -13,17 +14,18 @@ namespace duomira::compare {
 // image meets a BIN image the mode decides how the addresses the HEX image leaves
 // undefined take part. Outside the common range every address that one image defines
 // differs as defined by it alone, whatever the mode; an image without any byte shares no
-// address. The report keeps what `detail` asks for and reads its lines' bytes from the
+// address. Addresses in `ignored` are compared apart: they count as no difference, and the
+// report only tells how many of them differ. The report keeps what `detail` asks for and reads its lines' bytes from the
 // images, which must outlive it. Throws PlatformError "Stream read error" when an image
 // maps a file that another program cut short meanwhile.
 DifferenceReport CompareImages(const image::FirmwareImage& image1, const image::FirmwareImage& image2, CompareMode mode,
-                               ReportDetail detail = ReportDetail::kLines);
+                               ReportDetail detail = ReportDetail::kLines, const image::AddressSet& ignored = {});
 // A report of an image that ends with the call would read freed bytes.
 DifferenceReport CompareImages(image::FirmwareImage&&, const image::FirmwareImage&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
+                               ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
 DifferenceReport CompareImages(const image::FirmwareImage&, image::FirmwareImage&&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
-DifferenceReport CompareImages(image::FirmwareImage&&, image::FirmwareImage&&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
+                               ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
+DifferenceReport CompareImages(image::FirmwareImage&&, image::FirmwareImage&&, CompareMode, ReportDetail = ReportDetail::kLines,
+                               const image::AddressSet& = {}) = delete;
 
 }  // namespace duomira::compare
