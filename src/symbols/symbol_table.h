@@ -89,6 +89,11 @@ class SymbolTable {
   // ascending order, with the place of the first address of the range it covers.
   template <class Visit>
   void ForEachPlaceIn(const image::AddressRange& range, Visit&& visit) const;
+  // Cuts the range into stretches of one place each, ascending and leaving no address out:
+  // visit(AddressRange stretch, Place at its first address), an empty Place where the build
+  // puts nothing.
+  template <class Visit>
+  void ForEachStretchIn(const image::AddressRange& range, Visit&& visit) const;
 
   // The symbols of that name, as stored or demangled, in address order.
   std::vector<const Symbol*> SymbolsNamed(std::string_view name) const;
@@ -127,6 +132,20 @@ void SymbolTable::ForEachPlaceIn(const image::AddressRange& range, Visit&& visit
   for (std::size_t k = FirstPieceFrom(range.first); k < pieces_.size() && pieces_[k].first <= range.last; ++k) {
     visit(PlaceIn(pieces_[k], std::max(pieces_[k].first, range.first)));
   }
+}
+
+template <class Visit>
+void SymbolTable::ForEachStretchIn(const image::AddressRange& range, Visit&& visit) const {
+  std::uint64_t at = range.first;
+  for (std::size_t k = FirstPieceFrom(range.first); k < pieces_.size() && pieces_[k].first <= range.last; ++k) {
+    const Piece& piece = pieces_[k];
+    if (piece.first > at) visit(image::AddressRange{static_cast<std::uint32_t>(at), piece.first - 1}, Place{});
+    const auto first = static_cast<std::uint32_t>(std::max<std::uint64_t>(piece.first, at));
+    const std::uint32_t last = std::min(piece.last, range.last);
+    visit(image::AddressRange{first, last}, PlaceIn(piece, first));
+    at = std::uint64_t{last} + 1;
+  }
+  if (at <= range.last) visit(image::AddressRange{static_cast<std::uint32_t>(at), range.last}, Place{});
 }
 
 }  // namespace duomira::symbols

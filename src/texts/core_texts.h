@@ -77,6 +77,20 @@ inline constexpr Text kBadIgnoredRange{"忽略范围错误：%1", "Bad range to 
 // After the name of a byte of initialised data's flash copy: the byte is its initial value.
 inline constexpr Text kInitialValueMark{"（初值）", " (initial value)"};
 
+// The symbols report: what became of a symbol, how many of its bytes differ (%1 of %2),
+// the differences outside every symbol (%1 bytes in %2 ranges), and the totals.
+inline constexpr Text kChangedState{"改变", "changed"};
+inline constexpr Text kMovedState{"移动", "moved"};
+inline constexpr Text kAddedState{"新增", "added"};
+inline constexpr Text kRemovedState{"删除", "removed"};
+inline constexpr Text kDifferingOf{"%1/%2 字节不同", "%1 of %2 bytes differ"};
+inline constexpr Text kSizeChanged{"，大小改变", ", size changed"};
+inline constexpr Text kNoSymbol{"无符号", "no symbol"};
+inline constexpr Text kNoSection{"（无段）", "(no section)"};
+inline constexpr Text kBytesInRanges{"%1 字节，%2 段", "%1 bytes in %2 ranges"};
+inline constexpr Text kSymbolTotalsLine{"改变 %1，移动 %2，新增 %3，删除 %4，无符号的差异 %5 字节",
+                                        "Changed %1, moved %2, added %3, removed %4, differing bytes outside symbols %5"};
+
 // After the first places a range of differences touches: %1 more places.
 inline constexpr Text kMorePlaces{" 等另 %1 处", " and %1 more"};
 

@@ -134,6 +134,21 @@ TEST(SymbolTableTest, VisitsEachPlaceOfARangeOnce) {
                       std::to_string(place.offset));
   });
   EXPECT_EQ(visited, (std::vector<std::string>{"helper+4", ".text+8", "main+0", "_Z5checki+0", "inner+0"}));
+  // Stretches leave no address out, the gaps where the build puts nothing included.
+  std::vector<std::string> stretches;
+  table.ForEachStretchIn({0xF0, 0x10A}, [&](const image::AddressRange& stretch, const Place& place) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%X-%X %s+%u", stretch.first, stretch.last,
+                  place ? std::string(place.symbol ? table.NameOf(*place.symbol) : table.NameOf(*place.section)).c_str() : "-",
+                  place.offset);
+    stretches.emplace_back(text);
+  });
+  EXPECT_EQ(stretches, (std::vector<std::string>{"F0-FF -+0", "100-107 helper+0", "108-10A .text+8"}));
+  stretches.clear();
+  table.ForEachStretchIn({0x14C, 0x20000001}, [&](const image::AddressRange& stretch, const Place& place) {
+    stretches.push_back(std::to_string(stretch.last - stretch.first + 1) + (place ? "" : " none"));
+  });
+  EXPECT_EQ(stretches, (std::vector<std::string>{"4", std::to_string(0x20000000 - 0x150) + " none", "2"}));
 }
 
 }  // namespace
