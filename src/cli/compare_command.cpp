@@ -40,7 +40,7 @@ void WriteReport(const compare::Comparison& comparison, const Arguments& argumen
     compare::WriteJsonReport(comparison, outputs.out, arguments.Has("with-lines"));
   } else if (form == "csv") {
     // The note on what was left out is no record: it goes to stderr.
-    const std::uint64_t leftOut = compare::WriteCsvReport(comparison.report, outputs.out, maxLines);
+    const std::uint64_t leftOut = compare::WriteCsvReport(comparison.report, outputs.out, maxLines, &symbols);
     if (leftOut != 0) outputs.err.Line(compare::MoreLinesNote(leftOut));
     for (const std::string& line : comparison.report.IgnoredLines()) outputs.err.Line(line);
   } else {
