@@ -217,6 +217,19 @@ Command CompareCommand() {
                           "in each build (main+0x1C; a section and offset where no symbol covers it).",
            .neededOption = "report",
            .neededValues = {"lines"}},
+          {.name = "span",
+           .kind = ValueKind::kChoice,
+           .valueName = "SPAN",
+           .choices = {{"common", {}, "the addresses both images cover, as above"},
+                       {"union",
+                        {},
+                        "every address either image covers, so that a build can be verified against a read-back "
+                        "of the whole flash: where an image leaves an address undefined, the fill given with "
+                        "--fill1 or --fill2 stands in for it (also between two HEX files, whatever --mode says); "
+                        "without a fill the address differs as defined by the other file alone. Differing address "
+                        "ranges are then no difference of their own"}},
+           .defaultValue = "common",
+           .description = "Which addresses are compared:"},
           SymbolsOption("1", 0, "FILE1"),
           SymbolsOption("2", 1, "FILE2"),
           SymbolsOption("", -1, "both inputs, where --symbols1 or --symbols2 does not name another"),

@@ -114,7 +114,9 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   if (!ignored) return kExitFailure;
 
   const compare::CompareMode mode = ModeNamed(arguments.Value("mode"));
-  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored);
+  const compare::CompareSpan span{arguments.Value("span") == "union", arguments.Has("fill1"), arguments.Has("fill2")};
+  compare::DifferenceReport report =
+      compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored, span);
   const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;
   if (!outputs.quiet) {
     std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);

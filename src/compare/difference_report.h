@@ -106,6 +106,9 @@ class DifferenceReport {
   // The differences added from BeginLines to EndLines are the ones the report lists: those
   // inside the common range. Without these calls the report lists none.
   void BeginLines() { listedFirst_ = count_; }
+  // Every address either image covers was compared: ranges that differ are no difference
+  // of their own.
+  void SetRangesCompared() { rangesCompared_ = true; }
   void EndLines() { listedEnd_ = count_; }
 
   ReportDetail Detail() const { return detail_; }
@@ -115,7 +118,7 @@ class DifferenceReport {
   // True when the report tells of any difference: a differing byte or differing ranges.
   // Ranges differ only where one image defines addresses the other does not cover, which
   // are differences unless they were ignored.
-  bool FoundDifferences() const { return count_ > 0 || (RangesDiffer() && ignored_.empty()); }
+  bool FoundDifferences() const { return count_ > 0 || (RangesDiffer() && ignored_.empty() && !rangesCompared_); }
 
   // The addresses the comparison ignored, and how many of them differ (not counted above).
   void SetIgnored(std::vector<image::AddressRange> ranges, std::uint64_t addresses, std::uint64_t differing) {
@@ -244,6 +247,7 @@ class DifferenceReport {
   std::vector<image::AddressRange> ignored_;
   std::uint64_t ignoredAddresses_ = 0;
   std::uint64_t ignoredDiffering_ = 0;
+  bool rangesCompared_ = false;
 };
 
 template <class Visit>

@@ -7,6 +7,18 @@
 
 namespace duomira::compare {
 
+// Which addresses a comparison visits: by default those from the larger lowest to the
+// smaller highest address, as above. Over the union, every address either image covers,
+// all of them listed: where an image leaves an address undefined, the fill it was given
+// stands in (two HEX images alike, whatever the mode), and without a given fill the
+// address differs as defined by the other image alone. The ranges then differ no more than
+// the addresses do.
+struct CompareSpan {
+  bool overUnion = false;
+  bool fill1Given = false;
+  bool fill2Given = false;
+};
+
 // Compares two images byte by byte over the addresses both cover, from the larger lowest
 // to the smaller highest address: the differences the report lists. Two BIN images differ
 // wherever their bytes do; two images of defined bytes (HEX) where both define differing
@@ -19,13 +31,14 @@ namespace duomira::compare {
 // images, which must outlive it. Throws PlatformError "Stream read error" when an image
 // maps a file that another program cut short meanwhile.
 DifferenceReport CompareImages(const image::FirmwareImage& image1, const image::FirmwareImage& image2, CompareMode mode,
-                               ReportDetail detail = ReportDetail::kLines, const image::AddressSet& ignored = {});
+                               ReportDetail detail = ReportDetail::kLines, const image::AddressSet& ignored = {},
+                               const CompareSpan& span = {});
 // A report of an image that ends with the call would read freed bytes.
 DifferenceReport CompareImages(image::FirmwareImage&&, const image::FirmwareImage&, CompareMode,
                                ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
 DifferenceReport CompareImages(const image::FirmwareImage&, image::FirmwareImage&&, CompareMode,
                                ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
 DifferenceReport CompareImages(image::FirmwareImage&&, image::FirmwareImage&&, CompareMode, ReportDetail = ReportDetail::kLines,
-                               const image::AddressSet& = {}) = delete;
+                               const image::AddressSet& = {}, const CompareSpan& = {}) = delete;
 
 }  // namespace duomira::compare

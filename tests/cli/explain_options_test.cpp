@@ -149,3 +149,90 @@ TEST_F(ExplainOptionsTest, ARangeOrSymbolFileThatNamesNothingIsAnErrorThatQuotes
 
 }  // namespace
 }  // namespace duomira::cli
+
+namespace duomira::cli {
+namespace {
+
+// A build of 1 KiB at 0x08000000 (HEX, with a gap of 16 bytes it leaves to the fill) against
+// read-backs of the whole 128 KiB flash, erased bytes FF.
+class VerifyAgainstDumpTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kFlash = 0x08000000;
+  static constexpr std::size_t kBuildSize = 1024;
+  static constexpr std::size_t kFlashSize = 128 * 1024;
+
+  std::string BuildBytes() const {
+    std::string bytes;
+    for (std::size_t k = 0; k < kBuildSize; ++k) bytes += static_cast<char>(k * 7 + 1);
+    std::fill(bytes.begin() + 0x100, bytes.begin() + 0x110, '\xFF');  // the gap, read back erased
+    return bytes;
+  }
+  // The flash as read back: the build, then erased bytes.
+  std::string Dump() const {
+    std::string dump = BuildBytes();
+    dump.resize(kFlashSize, '\xFF');
+    return dump;
+  }
+  std::string Hex(const std::string& name, const std::string& bin) {
+    const std::string file = dir.Write(name + ".bin", bin);
+    const test::CliRun run = RunCliWith({"convert", file, dir.File(name + ".hex"), "--base", "0x08000000", "--to", "hex"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return dir.File(name + ".hex");
+  }
+
+  test::TempDir dir;
+  const std::string build = [this] {
+    std::string bytes = BuildBytes();
+    const std::string withGap = Hex("with-gap", bytes);
+    // Cut the gap out of the HEX file: its records of 16 bytes at 0x100 go.
+    std::string text = test::ReadFile(withGap);
+    const std::size_t record = text.find(":10010000");
+    text.erase(record, text.find('\n', record) + 1 - record);
+    return dir.Write("build.hex", text);
+  }();
+};
+
+TEST_F(VerifyAgainstDumpTest, ABuildMatchesItsReadBackOverTheUnion) {
+  const std::string dump = dir.Write("dump.bin", Dump());
+  const std::vector<std::string> options = {"--base2", "0x08000000", "--fill1", "FF", "--span", "union"};
+  const test::CliRun same = RunCliWith(test::Concat({{"compare", build, dump}, options}));
+  EXPECT_EQ(same.status, kExitSuccess) << same.out << same.err;
+  EXPECT_TRUE(same.out.starts_with("没有差异!\n文件长度或地址空间不同\n")) << same.out;
+  // Without the union, the specified comparison: the dump's range is larger.
+  EXPECT_EQ(RunCliWith({"compare", build, dump, "--base2", "0x08000000", "--fill1", "FF"}).status, kExitDifferent);
+
+  // One byte written past the build's end.
+  std::string dirty = Dump();
+  dirty[0x10000] = 0x5A;
+  const test::CliRun past = RunCliWith(test::Concat({{"compare", build, dir.Write("dirty.bin", dirty)}, options}));
+  EXPECT_EQ(past.status, kExitDifferent);
+  EXPECT_TRUE(past.out.starts_with("   地址  文件1 文件2\n8010000:  FF   5A\n文件长度或地址空间不同\n")) << past.out;
+
+  // A dump that lacks the build's last 300 bytes: exactly those, as the build's alone.
+  const test::CliRun shorter = RunCliWith(test::Concat(
+      {{"compare", build, dir.Write("short.bin", BuildBytes().substr(0, kBuildSize - 300)), "--report", "ranges"}, options}));
+  EXPECT_EQ(shorter.status, kExitDifferent);
+  EXPECT_TRUE(shorter.out.starts_with("80002D4---80003FF  300  仅文件1\n")) << shorter.out;
+
+  // Without a fill for the build, the addresses it leaves undefined differ as the dump's.
+  const test::CliRun unfilled =
+      RunCliWith({"compare", build, dump, "--base2", "0x08000000", "--span", "union", "--report", "ranges"});
+  EXPECT_TRUE(unfilled.out.starts_with("8000100---800010F  16  仅文件2\n8000400---801FFFF  130048  仅文件2\n")) << unfilled.out;
+}
+
+TEST_F(VerifyAgainstDumpTest, AHexReadBackOfTheWholeFlashAlike) {
+  const std::string dump = Hex("dump", Dump());
+  std::string dirty = Dump();
+  dirty[0x1FFFF] = 0x00;
+  const std::string dirtyDump = Hex("dirty", dirty);
+  const test::CliRun same = RunCliWith({"compare", build, dump, "--fill1", "FF", "--span", "union"});
+  EXPECT_EQ(same.status, kExitSuccess) << same.out;
+  const test::CliRun past = RunCliWith({"compare", build, dirtyDump, "--fill1", "FF", "--span", "union"});
+  EXPECT_EQ(past.status, kExitDifferent);
+  EXPECT_TRUE(past.out.starts_with("   地址  文件1 文件2\n801FFFF:  FF   00\n")) << past.out;
+  // The specified comparison lists what only one HEX file defines, whatever the fill.
+  EXPECT_EQ(RunCliWith({"compare", build, dump, "--fill1", "FF"}).status, kExitDifferent);
+}
+
+}  // namespace
+}  // namespace duomira::cli
