@@ -1,5 +1,7 @@
 #include "compare/lines_report.h"
 
+#include <algorithm>
+
 #include "platform/line_batch.h"
 
 namespace duomira::compare {
@@ -35,16 +37,18 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
       const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
       if (names != nullptr && names->Known()) {
         DifferenceNamer namer(*names, symbols::PlaceStyle::kReader);
-        std::string line;
         report.ForEachListedDifference(
             [&](Difference d) {
-              line.resize(kMaxDifferenceLine);
-              line.resize(FormatDifferenceLine(line.data(), report.AddressWidth(), d.address, d.kind, d.byte1, d.byte2));
-              if (const std::string_view place = namer.Both(d.address); !place.empty()) {
-                line += "  ";
-                line += place;
+              const std::string_view place = namer.Both(d.address);
+              char* const line = out.Reserve(kMaxDifferenceLine + 2 + place.size() + 1);
+              char* end = line + FormatDifferenceLine(line, report.AddressWidth(), d.address, d.kind, d.byte1, d.byte2);
+              if (!place.empty()) {
+                *end++ = ' ';
+                *end++ = ' ';
+                end = std::copy(place.begin(), place.end(), end);
               }
-              out.Line(line);
+              *end++ = '\n';
+              out.Commit(end);
             },
             static_cast<std::size_t>(shown));
       } else {

@@ -35,8 +35,8 @@ class PlaceNamer {
   PlaceStyle style_;
   std::size_t hint_ = 0;  // where the table's lookup starts
   Place place_;           // the place last asked
-  std::string name_;      // its name without offset and mark
-  std::string text_;
+  std::string text_;      // its name, then room for its offset and mark
+  std::size_t nameLength_ = 0;
 };
 
 }  // namespace duomira::symbols
