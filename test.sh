@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/build.sh
-# The peers the agreement tests link and convert with (srecord comes with the build).
-tools/ensure-packages.sh binutils binutils-arm-none-eabi binutils-powerpc-linux-gnu
+# The peers the agreement tests link and convert with (srecord comes with the build), and
+# the cross compiler that builds the firmware whose changed functions are named.
+tools/ensure-packages.sh binutils binutils-arm-none-eabi binutils-powerpc-linux-gnu gcc-arm-none-eabi libnewlib-arm-none-eabi
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # Debug keeps the asserts, -O1 keeps the build and the runs quick.

@@ -240,6 +240,16 @@ std::vector<Option> WithCommonOptions(std::vector<Option> options) {
   return options;
 }
 
+// The option naming the ELF file whose symbols name an input's addresses.
+Option SymbolsOption(const std::string& suffix, int operand, const std::string& of) {
+  return {.name = "symbols" + suffix,
+          .kind = ValueKind::kFile,
+          .valueName = "ELF",
+          .description = "The ELF file of the build whose symbols name the addresses of " + of +
+                         " in the reports, and which sym: and sec: ranges look up. An ELF input brings its own.",
+          .operand = operand};
+}
+
 std::vector<Choice> CompareModeChoices() {
   const char* const meanings[] = {
       "compare only the addresses the image of the other form defines",
@@ -266,52 +276,91 @@ Command CompareCommand() {
           "differ, three lines after the report say so and give both ranges.\n\n"
           "Exit status 0 when nothing differs, 1 when a byte or the address ranges differ, 2 on any error.",
       .operands = {{"FILE1"}, {"FILE2"}},
-      .options = WithCommonOptions(
-          Joined({{
-                      FormatOption("1", 0, "FILE1"),
-                      FormatOption("2", 1, "FILE2"),
-                      FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
-                      FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
-                      BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
-                      BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
-                  },
-                  InputFormOptions("1", 0, "FILE1", false),
-                  InputFormOptions("2", 1, "FILE2", false),
-                  {
-                      {.name = "mode",
-                       .kind = ValueKind::kChoice,
-                       .valueName = "MODE",
-                       .choices = CompareModeChoices(),
-                       .defaultValue = "used",
-                       .description = "How a BIN image meets an image of another form, which may leave addresses undefined:",
-                       .applies = AppliesWhereKindsDiffer},
-                      {.name = "report",
-                       .kind = ValueKind::kChoice,
-                       .valueName = "FORM",
-                       .choices = {{"lines", {}, "a line per differing address, as above"},
-                                   {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
-                                   {"summary",
-                                    {},
-                                    "one fact a line: the totals, the first and last difference, each file's "
-                                    "format, size, address range, CRC-32 and SHA-256"},
-                                   {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
-                                   {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
-                       .defaultValue = "lines",
-                       .description = "The form of the report; the exit status is the same in each:"},
-                      {.name = "max-lines",
-                       .kind = ValueKind::kCount,
-                       .valueName = "N",
-                       .description = "List at most N differing addresses, then say how many more there were (in the csv "
-                                      "form on standard error, so that the records stay data).",
-                       .neededOption = "report",
-                       .neededValues = {"lines", "csv"}},
-                      {.name = "with-lines",
-                       .description = "Add every differing address to the JSON document.",
-                       .neededOption = "report",
-                       .neededValues = {"json"}},
-                      StrictOption(),
-                      LenientOption(),
-                  }})),
+      .options = WithCommonOptions(Joined(
+          {{
+               FormatOption("1", 0, "FILE1"),
+               FormatOption("2", 1, "FILE2"),
+               FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
+               FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
+               BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
+               BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
+           },
+           InputFormOptions("1", 0, "FILE1", false),
+           InputFormOptions("2", 1, "FILE2", false),
+           {
+               {.name = "mode",
+                .kind = ValueKind::kChoice,
+                .valueName = "MODE",
+                .choices = CompareModeChoices(),
+                .defaultValue = "used",
+                .description = "How a BIN image meets an image of another form, which may leave addresses undefined:",
+                .applies = AppliesWhereKindsDiffer},
+               {.name = "report",
+                .kind = ValueKind::kChoice,
+                .valueName = "FORM",
+                .choices = {{"lines", {}, "a line per differing address, as above"},
+                            {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
+                            {"summary",
+                             {},
+                             "one fact a line: the totals, the first and last difference, each file's "
+                             "format, size, address range, CRC-32 and SHA-256"},
+                            {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
+                            {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"},
+                            {"symbols",
+                             {},
+                             "a line per function or variable that changed, moved, was added or removed, with how many of "
+                             "its bytes differ; then the differences no symbol covers, by section; then the totals"}},
+                .defaultValue = "lines",
+                .description = "The form of the report; the exit status is the same in each:"},
+               {.name = "max-lines",
+                .kind = ValueKind::kCount,
+                .valueName = "N",
+                .description = "List at most N differing addresses, then say how many more there were (in the csv "
+                               "form on standard error, so that the records stay data).",
+                .neededOption = "report",
+                .neededValues = {"lines", "csv"}},
+               {.name = "with-lines",
+                .description = "Add every differing address to the JSON document.",
+                .neededOption = "report",
+                .neededValues = {"json"}},
+               {.name = "with-symbols",
+                .description = "End each line of the lines report with the function or variable the address belongs to "
+                               "in each build (main+0x1C; a section and offset where no symbol covers it).",
+                .neededOption = "report",
+                .neededValues = {"lines"}},
+               {.name = "span",
+                .kind = ValueKind::kChoice,
+                .valueName = "SPAN",
+                .choices = {{"common", {}, "the addresses both images cover, as above"},
+                            {"union",
+                             {},
+                             "every address either image covers, so that a build can be verified against a read-back "
+                             "of the whole flash: where an image leaves an address undefined, the fill given with "
+                             "--fill1 or --fill2 stands in for it (also between two HEX files, whatever --mode says); "
+                             "without a fill the address differs as defined by the other file alone. Differing address "
+                             "ranges are then no difference of their own"}},
+                .defaultValue = "common",
+                .description = "Which addresses are compared:"},
+               SymbolsOption("1", 0, "FILE1"),
+               SymbolsOption("2", 1, "FILE2"),
+               SymbolsOption("", -1, "both inputs, where --symbols1 or --symbols2 does not name another"),
+               {.name = "ignore",
+                .kind = ValueKind::kText,
+                .valueName = "RANGE",
+                .description = "Leave the addresses of RANGE out of the comparison: A..B (both included), A+LENGTH "
+                               "(hexadecimal), sym:NAME (the symbol's bytes in each build that has it, and for initialised "
+                               "data also its initial value in flash) or sec:NAME (the section's bytes where the image "
+                               "holds them). Ignored addresses are no differences; every report says how many bytes in how "
+                               "many ranges were ignored, and how many of them differ. May be given more than once.",
+                .repeatable = true},
+               {.name = "ignore-file",
+                .kind = ValueKind::kFile,
+                .valueName = "FILE",
+                .description = "Ignore each RANGE that FILE lists, one a line; # starts a comment.",
+                .repeatable = true},
+               StrictOption(),
+               LenientOption(),
+           }})),
       .run = RunCompare,
   };
 }

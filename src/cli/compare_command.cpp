@@ -10,6 +10,9 @@
 #include "compare/lines_report.h"
 #include "compare/ranges_report.h"
 #include "compare/summary_report.h"
+#include "compare/symbols_report.h"
+#include "operations/build_symbols.h"
+#include "platform/whole_file.h"
 
 namespace duomira::cli {
 namespace {
@@ -25,19 +28,23 @@ void WriteReport(const compare::Comparison& comparison, const Arguments& argumen
   const std::string form = arguments.Value("report");
   std::optional<std::uint64_t> maxLines;
   if (arguments.Has("max-lines")) maxLines = std::stoull(arguments.Value("max-lines"));
+  const compare::BuildSymbols symbols = comparison.Symbols();
   // Straight into the output blocks: a report may run to millions of lines.
   if (form == "ranges") {
-    compare::WriteRangesReport(comparison.report, outputs.out);
+    compare::WriteRangesReport(comparison.report, outputs.out, &symbols);
+  } else if (form == "symbols") {
+    compare::WriteSymbolsReport(comparison, outputs.out);
   } else if (form == "summary") {
     compare::WriteSummaryReport(comparison, outputs.out);
   } else if (form == "json") {
     compare::WriteJsonReport(comparison, outputs.out, arguments.Has("with-lines"));
   } else if (form == "csv") {
     // The note on what was left out is no record: it goes to stderr.
-    const std::uint64_t leftOut = compare::WriteCsvReport(comparison.report, outputs.out, maxLines);
+    const std::uint64_t leftOut = compare::WriteCsvReport(comparison.report, outputs.out, maxLines, &symbols);
     if (leftOut != 0) outputs.err.Line(compare::MoreLinesNote(leftOut));
+    for (const std::string& line : comparison.report.IgnoredLines()) outputs.err.Line(line);
   } else {
-    compare::WriteLinesReport(comparison.report, outputs.out, maxLines);
+    compare::WriteLinesReport(comparison.report, outputs.out, maxLines, arguments.Has("with-symbols") ? &symbols : nullptr);
   }
   outputs.out.Flush();
   // The lines read their bytes from the images: a file cut short meanwhile gave zeros.
@@ -50,8 +57,27 @@ void WriteReport(const compare::Comparison& comparison, const Arguments& argumen
 compare::ReportDetail DetailOf(const Arguments& arguments, bool quiet) {
   const std::string form = arguments.Value("report");
   if (quiet || form == "summary") return compare::ReportDetail::kTotals;
-  if (form == "ranges" || (form == "json" && !arguments.Has("with-lines"))) return compare::ReportDetail::kRanges;
+  if (form == "ranges" || form == "symbols" || (form == "json" && !arguments.Has("with-lines"))) {
+    return compare::ReportDetail::kRanges;
+  }
   return compare::ReportDetail::kLines;
+}
+
+// The symbol file of each input: --symbols1 and --symbols2, else --symbols for both.
+std::string SymbolFile(const Arguments& arguments, const std::string& suffix) {
+  return arguments.Has("symbols" + suffix) ? arguments.Value("symbols" + suffix) : arguments.Value("symbols");
+}
+
+// The range texts of --ignore and of the files of --ignore-file, in their order.
+std::vector<std::string> IgnoredRangeTexts(const Arguments& arguments) {
+  std::vector<std::string> texts = arguments.Values("ignore");
+  for (const std::string& fileName : arguments.Values("ignore-file")) {
+    const platform::ByteBuffer content = platform::ReadWholeFile(fileName);
+    const std::vector<std::string> more =
+        operations::RangeTextsOfFile({reinterpret_cast<const char*>(content.data()), content.size()});
+    texts.insert(texts.end(), more.begin(), more.end());
+  }
+  return texts;
 }
 
 }  // namespace
@@ -78,15 +104,27 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
     if (const std::optional<std::string> hint = InputFormatHint(*block, *image, option)) Hint(outputs, *hint);
   }
 
+  operations::BuildSymbolsLoad symbols1 = operations::LoadBuildSymbols(block1, *image1, SymbolFile(arguments, "1"), sink);
+  if (symbols1.failed) return kExitFailure;
+  operations::BuildSymbolsLoad symbols2 = operations::LoadBuildSymbols(block2, *image2, SymbolFile(arguments, "2"), sink);
+  if (symbols2.failed) return kExitFailure;
+  const std::optional<image::AddressSet> ignored =
+      operations::IgnoredAddresses(IgnoredRangeTexts(arguments), symbols1.table ? &*symbols1.table : nullptr,
+                                   symbols2.table ? &*symbols2.table : nullptr, sink);
+  if (!ignored) return kExitFailure;
+
   const compare::CompareMode mode = ModeNamed(arguments.Value("mode"));
-  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet));
+  const compare::CompareSpan span{arguments.Value("span") == "union", arguments.Has("fill1"), arguments.Has("fill2")};
+  compare::DifferenceReport report =
+      compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored, span);
   const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;
   if (!outputs.quiet) {
     std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
     std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
-    WriteReport(compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report),
-                                    std::move(warnings1), std::move(warnings2)},
-                arguments, outputs);
+    WriteReport(
+        compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report), std::move(warnings1),
+                            std::move(warnings2), std::move(symbols1.table), std::move(symbols2.table)},
+        arguments, outputs);
   }
   return status;
 }

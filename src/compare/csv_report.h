@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "compare/difference_names.h"
 #include "compare/difference_report.h"
 #include "platform/text_sink.h"
 
@@ -15,7 +16,10 @@ namespace duomira::compare {
 // undefined), and the kind ("both", "file1-only", "file2-only"). With maxLines, at most
 // that many records. Returns how many differences were left out; the note that tells it
 // is the caller's to show elsewhere, since every record is data.
+// With `names`, two more fields name the place of the address in each build as stored
+// ("main+0x1C", ".rodata+0x40", "counter (initial value)"; empty without that build's
+// symbols): the header ends ",symbol1,symbol2".
 std::uint64_t WriteCsvReport(const DifferenceReport& report, platform::TextSink& out,
-                             std::optional<std::uint64_t> maxLines = std::nullopt);
+                             std::optional<std::uint64_t> maxLines = std::nullopt, const BuildSymbols* names = nullptr);
 
 }  // namespace duomira::compare

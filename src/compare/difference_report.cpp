@@ -113,6 +113,12 @@ std::string DifferenceReport::BodyLine(std::size_t index) const {
   return std::string(text, FormatDifferenceLine(text, width_, d.address, d.kind, d.byte1, d.byte2));
 }
 
+std::vector<std::string> DifferenceReport::IgnoredLines() const {
+  if (ignored_.empty()) return {};
+  return {texts::Fill(texts::kIgnoredLine,
+                      {std::to_string(ignoredAddresses_), std::to_string(ignored_.size()), std::to_string(ignoredDiffering_)})};
+}
+
 std::vector<std::string> DifferenceReport::RangeLines() const {
   if (!RangesDiffer()) return {};
   return {std::string(kRangesDiffer), RangeLine(image::kFile1Label, range1_.PrintedFirst(), range1_.PrintedLast(), width_),

@@ -36,6 +36,14 @@ struct DifferenceTotals {
   std::uint64_t differing() const { return bothBytes + onlyFile1 + onlyFile2; }
 };
 
+// What a comparison was told to ignore: the ranges of addresses, how many addresses they
+// hold, and how many of those would have differed.
+struct IgnoredTotals {
+  std::uint64_t addresses = 0;
+  std::uint64_t ranges = 0;
+  std::uint64_t differing = 0;
+};
+
 // A maximal stretch of consecutive differing addresses and the kinds of difference in it,
 // one bit per DifferenceKind.
 struct DifferenceRange {
@@ -98,6 +106,9 @@ class DifferenceReport {
   // The differences added from BeginLines to EndLines are the ones the report lists: those
   // inside the common range. Without these calls the report lists none.
   void BeginLines() { listedFirst_ = count_; }
+  // Every address either image covers was compared: ranges that differ are no difference
+  // of their own.
+  void SetRangesCompared() { rangesCompared_ = true; }
   void EndLines() { listedEnd_ = count_; }
 
   ReportDetail Detail() const { return detail_; }
@@ -105,7 +116,18 @@ class DifferenceReport {
   bool HasCommonAddress() const { return hasCommonAddress_; }
   bool RangesDiffer() const { return !(range1_ == range2_); }
   // True when the report tells of any difference: a differing byte or differing ranges.
-  bool FoundDifferences() const { return count_ > 0 || RangesDiffer(); }
+  // Ranges differ only where one image defines addresses the other does not cover, which
+  // are differences unless they were ignored.
+  bool FoundDifferences() const { return count_ > 0 || (RangesDiffer() && ignored_.empty() && !rangesCompared_); }
+
+  // The addresses the comparison ignored, and how many of them differ (not counted above).
+  void SetIgnored(std::vector<image::AddressRange> ranges, std::uint64_t addresses, std::uint64_t differing) {
+    ignored_ = std::move(ranges);
+    ignoredAddresses_ = addresses;
+    ignoredDiffering_ = differing;
+  }
+  const std::vector<image::AddressRange>& IgnoredRanges() const { return ignored_; }
+  IgnoredTotals Ignored() const { return {ignoredAddresses_, ignored_.size(), ignoredDiffering_}; }
 
   // How much differs, and where, inside and outside the common range; kept up as
   // differences are added, so it costs nothing.
@@ -147,6 +169,8 @@ class DifferenceReport {
 
   // "文件长度或地址空间不同" and the two range lines, or nothing when the ranges agree.
   std::vector<std::string> RangeLines() const;
+  // The line telling how much was ignored, or nothing when nothing was.
+  std::vector<std::string> IgnoredLines() const;
 
  private:
   // Consecutive differences of one kind.
@@ -220,6 +244,10 @@ class DifferenceReport {
   // The address and kind with which the next difference extends the open range and run.
   std::uint64_t next_ = ~std::uint64_t{0};
   DifferenceKind runKind_ = DifferenceKind::kBothBytes;
+  std::vector<image::AddressRange> ignored_;
+  std::uint64_t ignoredAddresses_ = 0;
+  std::uint64_t ignoredDiffering_ = 0;
+  bool rangesCompared_ = false;
 };
 
 template <class Visit>

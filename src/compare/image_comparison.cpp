@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/cancellation.h"
@@ -86,8 +87,9 @@ struct Stretch {
 
 class Comparison {
  public:
-  Comparison(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, DifferenceReport& report)
-      : image1_(image1), image2_(image2), mode_(mode), report_(report) {}
+  Comparison(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, const CompareSpan& span,
+             DifferenceReport& report)
+      : image1_(image1), image2_(image2), mode_(mode), span_(span), report_(report) {}
 
   void Run(std::uint32_t lo, std::uint32_t hi) {
     const auto& runs1 = image1_.runs();
@@ -119,11 +121,20 @@ class Comparison {
 
   // Every address from..to that image 1 (of1) or image 2 defines, as defined by it alone.
   void ListOutside(bool of1, std::uint32_t from, std::uint32_t to) {
-    for (const AddressRun& run : (of1 ? image1_ : image2_).runs()) {
-      if (run.last() < from) continue;
+    const std::vector<AddressRun>& runs = (of1 ? image1_ : image2_).runs();
+    const auto reaching =
+        std::partition_point(runs.begin(), runs.end(), [from](const AddressRun& run) { return run.last() < from; });
+    for (const AddressRun& run : std::span(reaching, runs.end())) {
       if (run.start > to) break;
       const std::uint32_t first = std::max(run.start, from);
-      report_.AddOneSided(first, std::uint64_t{std::min(run.last(), to)} - first + 1, OnlyIn(of1));
+      const std::uint64_t length = std::uint64_t{std::min(run.last(), to)} - first + 1;
+      if (FillStandsIn(!of1)) {
+        const std::uint8_t* bytes = run.bytes.data() + (first - run.start);
+        CompareWithFill({of1 ? bytes : nullptr, of1 ? nullptr : bytes, first, static_cast<std::size_t>(length)}, of1,
+                        (of1 ? image2_ : image1_).fill());
+      } else {
+        report_.AddOneSided(first, length, OnlyIn(of1));
+      }
     }
   }
 
@@ -137,6 +148,8 @@ class Comparison {
     // of defined bytes.
     assert(other.kind() == ImageKind::kRecords);
     const FirmwareImage& defining = definedBy1 ? image1_ : image2_;
+    if (span_.overUnion)
+      return FillStandsIn(!definedBy1) ? CompareWithFill(s, definedBy1, other.fill()) : ListOneSided(s, definedBy1);
     if (defining.kind() == ImageKind::kRecords) return ListOneSided(s, definedBy1);
     switch (mode_) {
       case CompareMode::kUsedOnly: return;
@@ -163,6 +176,10 @@ class Comparison {
         });
   }
 
+  // Whether the fill of image 1 (or 2) stands in for the addresses it leaves undefined
+  // whatever the images' kinds and the mode.
+  bool FillStandsIn(bool image1) const { return span_.overUnion && (image1 ? span_.fill1Given : span_.fill2Given); }
+
   static DifferenceKind OnlyIn(bool image1) { return image1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty; }
 
   // Only one image defines the stretch: every address is listed, "空" for the other.
@@ -171,7 +188,7 @@ class Comparison {
   // Only the BIN image defines the stretch, and the HEX image's fill stands in for its bytes.
   void CompareWithFill(const Stretch& s, bool definedBy1, std::uint8_t fill) {
     const std::uint8_t* bytes = definedBy1 ? s.bytes1 : s.bytes2;
-    if (fillBlock_.empty()) fillBlock_.assign(kChunk, fill);
+    if (fillBlock_.empty() || fillBlock_[0] != fill) fillBlock_.assign(kChunk, fill);
     const std::uint64_t fillWord = 0x0101010101010101ull * fill;
     const auto add = [&](std::size_t k) {
       if (bytes[k] == fill) return;
@@ -196,34 +213,58 @@ class Comparison {
   const FirmwareImage& image1_;
   const FirmwareImage& image2_;
   CompareMode mode_;
+  CompareSpan span_;
   DifferenceReport& report_;
-  std::vector<std::uint8_t> fillBlock_;  // kChunk bytes of the fill, made when first needed
+  std::vector<std::uint8_t> fillBlock_;  // kChunk bytes of the fill last compared with, made when needed
 };
 
 std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() ? 0 : image.range()->last; }
 
 }  // namespace
 
-DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail) {
+DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail,
+                               const image::AddressSet& ignored, const CompareSpan& span) {
   const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
   DifferenceReport report(detail, width, image1, image2);
-  Comparison comparison(image1, image2, mode, report);
+  Comparison comparison(image1, image2, mode, span, report);
+  // The ignored addresses go through the same rules into a report of their own, which only counts.
+  DifferenceReport ignoredReport(ReportDetail::kTotals, width, image1, image2);
+  Comparison ignoredComparison(image1, image2, mode, span, ignoredReport);
+  const auto listOutside = [&](bool of1, std::uint32_t from, std::uint32_t to) {
+    ignored.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { comparison.ListOutside(of1, a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.ListOutside(of1, a, b); });
+  };
   const auto range1 = image1.range();
   const auto range2 = image2.range();
   if (!report.HasCommonAddress()) {
     // Each image's bytes are its own, the lower image's first.
     const bool firstIs1 = range1 && (!range2 || range1->first < range2->first);
-    comparison.ListOutside(firstIs1, 0, 0xFFFFFFFF);
-    comparison.ListOutside(!firstIs1, 0, 0xFFFFFFFF);
+    if (span.overUnion) report.BeginLines();
+    listOutside(firstIs1, 0, 0xFFFFFFFF);
+    listOutside(!firstIs1, 0, 0xFFFFFFFF);
+    if (span.overUnion) {
+      report.EndLines();
+      report.SetRangesCompared();
+    }
   } else {
     const std::uint32_t lo = std::max(range1->first, range2->first);
     const std::uint32_t hi = std::min(range1->last, range2->last);
-    if (lo > 0) comparison.ListOutside(range1->first < range2->first, 0, lo - 1);
-    report.BeginLines();
-    comparison.Run(lo, hi);
-    report.EndLines();
-    if (hi < 0xFFFFFFFF) comparison.ListOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+    // Over the union every address is listed; else only the common range's.
+    if (span.overUnion) report.BeginLines();
+    if (lo > 0) listOutside(range1->first < range2->first, 0, lo - 1);
+    if (!span.overUnion) report.BeginLines();
+    ignored.Split(
+        lo, hi, [&](std::uint32_t a, std::uint32_t b) { comparison.Run(a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.Run(a, b); });
+    if (!span.overUnion) report.EndLines();
+    if (hi < 0xFFFFFFFF) listOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+    if (span.overUnion) {
+      report.EndLines();
+      report.SetRangesCompared();
+    }
   }
+  report.SetIgnored(ignored.ranges(), ignored.AddressCount(), ignoredReport.Totals().differing());
   image1.EnsureIntact();
   image2.EnsureIntact();
   return report;

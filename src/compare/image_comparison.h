@@ -2,9 +2,22 @@
 
 #include "compare/compare_mode.h"
 #include "compare/difference_report.h"
+#include "image/address_set.h"
 #include "image/firmware_image.h"
 
 namespace duomira::compare {
+
+// Which addresses a comparison visits: by default those from the larger lowest to the
+// smaller highest address, as above. Over the union, every address either image covers,
+// all of them listed: where an image leaves an address undefined, the fill it was given
+// stands in (two HEX images alike, whatever the mode), and without a given fill the
+// address differs as defined by the other image alone. The ranges then differ no more than
+// the addresses do.
+struct CompareSpan {
+  bool overUnion = false;
+  bool fill1Given = false;
+  bool fill2Given = false;
+};
 
 // Compares two images byte by byte over the addresses both cover, from the larger lowest
 // to the smaller highest address: the differences the report lists. Two BIN images differ
@@ -13,17 +26,19 @@ namespace duomira::compare {
 // image meets a BIN image the mode decides how the addresses the HEX image leaves
 // undefined take part. Outside the common range every address that one image defines
 // differs as defined by it alone, whatever the mode; an image without any byte shares no
-// address. The report keeps what `detail` asks for and reads its lines' bytes from the
+// address. Addresses in `ignored` are compared apart: they count as no difference, and the
+// report only tells how many of them differ. The report keeps what `detail` asks for and reads its lines' bytes from the
 // images, which must outlive it. Throws PlatformError "Stream read error" when an image
 // maps a file that another program cut short meanwhile.
 DifferenceReport CompareImages(const image::FirmwareImage& image1, const image::FirmwareImage& image2, CompareMode mode,
-                               ReportDetail detail = ReportDetail::kLines);
+                               ReportDetail detail = ReportDetail::kLines, const image::AddressSet& ignored = {},
+                               const CompareSpan& span = {});
 // A report of an image that ends with the call would read freed bytes.
 DifferenceReport CompareImages(image::FirmwareImage&&, const image::FirmwareImage&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
+                               ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
 DifferenceReport CompareImages(const image::FirmwareImage&, image::FirmwareImage&&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
-DifferenceReport CompareImages(image::FirmwareImage&&, image::FirmwareImage&&, CompareMode,
-                               ReportDetail = ReportDetail::kLines) = delete;
+                               ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;
+DifferenceReport CompareImages(image::FirmwareImage&&, image::FirmwareImage&&, CompareMode, ReportDetail = ReportDetail::kLines,
+                               const image::AddressSet& = {}, const CompareSpan& = {}) = delete;
 
 }  // namespace duomira::compare

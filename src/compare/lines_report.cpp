@@ -1,34 +1,64 @@
 #include "compare/lines_report.h"
 
+#include <algorithm>
+
 #include "platform/line_batch.h"
 
 namespace duomira::compare {
+
+namespace {
+
+void WritePlainLines(const DifferenceReport& report, platform::TextSink& out, std::uint64_t shown) {
+  platform::LineBatch lines(out, kMaxDifferenceLine + 1);
+  report.ForEachListedDifference(
+      [&lines, width = report.AddressWidth()](Difference d) {
+        char* line = lines.Room();
+        char* end = line + FormatDifferenceLine(line, width, d.address, d.kind, d.byte1, d.byte2);
+        *end = '\n';
+        lines.Done(end + 1);
+      },
+      static_cast<std::size_t>(shown));
+  lines.Finish();
+}
+
+}  // namespace
 
 std::string MoreLinesNote(std::uint64_t more, texts::Language language) {
   return texts::Fill(texts::kMoreLines.In(language), {std::to_string(more)});
 }
 
-void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
+void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines,
+                      const BuildSymbols* names) {
   if (report.HasCommonAddress()) {
     if (report.DifferenceCount() == 0) {
       out.Line(kNoDifferences);
     } else {
       out.Line(HeaderLine(report.AddressWidth()));
       const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
-      platform::LineBatch lines(out, kMaxDifferenceLine + 1);
-      report.ForEachListedDifference(
-          [&lines, width = report.AddressWidth()](Difference d) {
-            char* line = lines.Room();
-            char* end = line + FormatDifferenceLine(line, width, d.address, d.kind, d.byte1, d.byte2);
-            *end = '\n';
-            lines.Done(end + 1);
-          },
-          static_cast<std::size_t>(shown));
-      lines.Finish();
+      if (names != nullptr && names->Known()) {
+        DifferenceNamer namer(*names, symbols::PlaceStyle::kReader);
+        report.ForEachListedDifference(
+            [&](Difference d) {
+              const std::string_view place = namer.Both(d.address);
+              char* const line = out.Reserve(kMaxDifferenceLine + 2 + place.size() + 1);
+              char* end = line + FormatDifferenceLine(line, report.AddressWidth(), d.address, d.kind, d.byte1, d.byte2);
+              if (!place.empty()) {
+                *end++ = ' ';
+                *end++ = ' ';
+                end = std::copy(place.begin(), place.end(), end);
+              }
+              *end++ = '\n';
+              out.Commit(end);
+            },
+            static_cast<std::size_t>(shown));
+      } else {
+        WritePlainLines(report, out, shown);
+      }
       if (shown < report.DifferenceCount()) out.Line(MoreLinesNote(report.DifferenceCount() - shown));
     }
   }
   for (const std::string& line : report.RangeLines()) out.Line(line);
+  for (const std::string& line : report.IgnoredLines()) out.Line(line);
 }
 
 }  // namespace duomira::compare

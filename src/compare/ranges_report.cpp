@@ -25,14 +25,16 @@ std::string TotalsLine(const DifferenceTotals& totals) {
                       KindText(DifferenceKind::kFile1Empty), std::to_string(totals.onlyFile2)});
 }
 
-void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) {
+void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out, const BuildSymbols* names) {
   const DifferenceTotals totals = report.Totals();
   if (totals.differing() == 0) {
     if (report.HasCommonAddress()) out.Line(kNoDifferences);
   } else {
     const int width = report.AddressWidth();
-    report.ForEachRange([&out, width](const DifferenceRange& range) {
-      char* const line = out.Reserve(kMaxRangeLine);
+    const bool named = names != nullptr && names->Known();
+    report.ForEachRange([&out, width, named, names](const DifferenceRange& range) {
+      const std::string places = named ? PlacesTouched(*names, {range.first, range.last()}) : std::string();
+      char* const line = out.Reserve(kMaxRangeLine + 2 + places.size());
       char* p = image::PutAddress(line, range.first, width);
       p = Put(p, "---");
       p = image::PutAddress(p, range.last(), width);
@@ -46,12 +48,14 @@ void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) 
         p = Put(p, KindText(kind));
         first = false;
       }
+      if (!places.empty()) p = Put(Put(p, "  "), places);
       *p++ = '\n';
       out.Commit(p);
     });
     out.Line(TotalsLine(totals));
   }
   for (const std::string& line : report.RangeLines()) out.Line(line);
+  for (const std::string& line : report.IgnoredLines()) out.Line(line);
 }
 
 }  // namespace duomira::compare

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compare/difference_names.h"
 #include "compare/difference_report.h"
 #include "platform/text_sink.h"
 
@@ -10,8 +11,9 @@ namespace duomira::compare {
 // The report by difference ranges: a line per range, also outside the common range,
 // "FIRST---LAST  LENGTH  KINDS" (kinds "不同", "仅文件1", "仅文件2", joined by ","), then the
 // totals line; "没有差异!" when nothing differs where the images share an address; then the
-// range lines.
-void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out);
+// range lines, and the line telling what was ignored. With `names`, each range line ends with
+// the places it touches in the builds ("  main+0x10, helper").
+void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out, const BuildSymbols* names = nullptr);
 
 // "差异 N 字节，R 段：不同 A，仅文件1 B，仅文件2 C".
 std::string TotalsLine(const DifferenceTotals& totals);

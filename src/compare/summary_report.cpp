@@ -39,6 +39,11 @@ void WriteSummaryReport(const Comparison& comparison, platform::TextSink& out) {
   Fact(out, texts::kFirstDifferenceFact, AddressOrDash(totals.span ? std::optional(totals.span->first) : std::nullopt));
   Fact(out, texts::kLastDifferenceFact, AddressOrDash(totals.span ? std::optional(totals.span->last) : std::nullopt));
   Fact(out, texts::kSameRangesFact, report.RangesDiffer() ? texts::kNo : texts::kYes);
+  if (const IgnoredTotals ignored = report.Ignored(); ignored.ranges != 0) {
+    Fact(out, texts::kIgnoredBytesFact, std::to_string(ignored.addresses));
+    Fact(out, texts::kIgnoredRangesFact, std::to_string(ignored.ranges));
+    Fact(out, texts::kIgnoredDifferingFact, std::to_string(ignored.differing));
+  }
   image::WriteImageFacts(image::kFile1Label, comparison.block1.fileName, comparison.image1, out);
   image::WriteImageFacts(image::kFile2Label, comparison.block2.fileName, comparison.image2, out);
 }

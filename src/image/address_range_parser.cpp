@@ -26,10 +26,17 @@ ParsedRange Named(std::string_view text, std::string_view name, bool symbol, con
   if (names == nullptr) return {std::nullopt, QuotedText(text) + ": the image has no " + kind + "s"};
   NamedRange named = symbol ? names->Symbol(name) : names->Section(name);
   if (!named.range) return {std::nullopt, QuotedText(text) + ": " + named.failure};
-  return {named.range, {}};
+  return {named.range, {}, std::move(named.more)};
 }
 
 }  // namespace
+
+std::vector<AddressRange> ParsedRange::All() const {
+  std::vector<AddressRange> all;
+  if (range) all.push_back(*range);
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
 
 ParsedRange ParseAddressRange(std::string_view text, const RangeNames* names) {
   const auto fail = [text](const std::string& reason) { return ParsedRange{std::nullopt, QuotedText(text) + ": " + reason}; };

@@ -1,17 +1,25 @@
 #include "operations/compare_blocks.h"
 
 #include "compare/image_comparison.h"
+#include "operations/build_symbols.h"
 
 namespace duomira::operations {
 
 std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
-                                                     compare::ReportDetail detail) {
+                                                     const CompareRequest& request) {
   std::optional<image::LoadedImage> image1 = image::LoadImageFile(block1, sink);
   if (!image1) return std::nullopt;
   std::optional<image::LoadedImage> image2 = image::LoadImageFile(block2, sink);
   if (!image2) return std::nullopt;
-  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, detail);
+  BuildSymbolsLoad symbols1 = LoadBuildSymbols(block1, *image1, request.symbolFile1, sink);
+  if (symbols1.failed) return std::nullopt;
+  BuildSymbolsLoad symbols2 = LoadBuildSymbols(block2, *image2, request.symbolFile2, sink);
+  if (symbols2.failed) return std::nullopt;
+  const std::optional<image::AddressSet> ignored = IgnoredAddresses(request.ignore, symbols1.table ? &*symbols1.table : nullptr,
+                                                                    symbols2.table ? &*symbols2.table : nullptr, sink);
+  if (!ignored) return std::nullopt;
+  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, request.detail, *ignored);
   std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
   std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
   // The report reads its bytes from the images' runs and storage, which stay where they are
@@ -23,7 +31,9 @@ std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& blo
                              std::move(*image2),
                              std::move(report),
                              std::move(warnings1),
-                             std::move(warnings2)};
+                             std::move(warnings2),
+                             std::move(symbols1.table),
+                             std::move(symbols2.table)};
 }
 
 }  // namespace duomira::operations

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "compare/compare_mode.h"
 #include "compare/comparison.h"
@@ -9,11 +11,21 @@
 
 namespace duomira::operations {
 
-// The compare command: loads file block 1 and, only if that worked, file block 2, and
-// compares the two images, keeping what `detail` asks for. nullopt when a load failed;
-// its message went to sink.
+// What a comparison is asked beyond the two file blocks and the mode.
+struct CompareRequest {
+  compare::ReportDetail detail = compare::ReportDetail::kLines;  // what the report keeps
+  // The ELF files whose symbols name each block's addresses; "": a block's own file where it
+  // is an ELF file.
+  std::string symbolFile1 = {};
+  std::string symbolFile2 = {};
+  std::vector<std::string> ignore = {};  // range texts of the addresses to ignore
+};
+
+// The compare command: loads file block 1 and, only if that worked, file block 2, then the
+// symbols of each build and the addresses to ignore, and compares the two images. nullopt
+// when a load or a range text failed; its message went to sink.
 std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
-                                                     compare::ReportDetail detail = compare::ReportDetail::kLines);
+                                                     const CompareRequest& request = {});
 
 }  // namespace duomira::operations

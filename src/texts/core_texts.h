@@ -40,6 +40,9 @@ inline constexpr Text kTotalsLine{"差异 %1 字节，%2 段：%3 %4，%5 %6，%
                                   "Differing bytes %1, ranges %2: %3 %4, %5 %6, %7 %8"};
 // %1 the lines left out.
 inline constexpr Text kMoreLines{"（另有 %1 行差异未列出）", "(differing lines not listed: %1)"};
+// What a comparison ignored: %1 addresses in %2 ranges, %3 of which differ.
+inline constexpr Text kIgnoredLine{"已忽略 %1 字节，%2 段（其中 %3 字节不同）",
+                                   "Ignored bytes %1, ranges %2 (differing among them: %3)"};
 // The comparison in one line: %1 bytes in %2 ranges, %3 and %5 the blocks' names, %4 and
 // %6 their CRC-32s.
 inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 CRC32 %4 · %5 CRC32 %6",
@@ -48,6 +51,9 @@ inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 CRC32 %4 · 
 // The summary report's names of facts, each followed by ": " and its value.
 inline constexpr Text kDifferingBytesFact{"差异字节", "Differing bytes"};
 inline constexpr Text kDifferingRangesFact{"差异段", "Differing ranges"};
+inline constexpr Text kIgnoredBytesFact{"已忽略字节", "Ignored bytes"};
+inline constexpr Text kIgnoredRangesFact{"已忽略段", "Ignored ranges"};
+inline constexpr Text kIgnoredDifferingFact{"已忽略的差异字节", "Ignored differing bytes"};
 inline constexpr Text kFirstDifferenceFact{"首个差异", "First difference"};
 inline constexpr Text kLastDifferenceFact{"末个差异", "Last difference"};
 inline constexpr Text kSameRangesFact{"地址空间相同", "Same address ranges"};
@@ -64,6 +70,32 @@ inline constexpr Text kUf2FamilyFact{"UF2家族", "UF2 family"};
 inline constexpr Text kDfuDeviceFact{"DFU设备", "DFU device"};
 // %1 the block's name, %2 the fact.
 inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
+
+// %1 a block's label. The detail line names the file and says why.
+inline constexpr Text kSymbolFileMissing{"%1的符号文件不存在！", "The symbol file of %1 does not exist!"};
+inline constexpr Text kSymbolFileUnreadable{"%1的符号文件读不出符号！", "Cannot read the symbols of %1's symbol file!"};
+// %1 the range text quoted and why it names no range.
+inline constexpr Text kBadIgnoredRange{"忽略范围错误：%1", "Bad range to ignore: %1"};
+
+// After the name of a byte of initialised data's flash copy: the byte is its initial value.
+inline constexpr Text kInitialValueMark{"（初值）", " (initial value)"};
+
+// The symbols report: what became of a symbol, how many of its bytes differ (%1 of %2),
+// the differences outside every symbol (%1 bytes in %2 ranges), and the totals.
+inline constexpr Text kChangedState{"改变", "changed"};
+inline constexpr Text kMovedState{"移动", "moved"};
+inline constexpr Text kAddedState{"新增", "added"};
+inline constexpr Text kRemovedState{"删除", "removed"};
+inline constexpr Text kDifferingOf{"%1/%2 字节不同", "%1 of %2 bytes differ"};
+inline constexpr Text kSizeChanged{"，大小改变", ", size changed"};
+inline constexpr Text kNoSymbol{"无符号", "no symbol"};
+inline constexpr Text kNoSection{"（无段）", "(no section)"};
+inline constexpr Text kBytesInRanges{"%1 字节，%2 段", "%1 bytes in %2 ranges"};
+inline constexpr Text kSymbolTotalsLine{"改变 %1，移动 %2，新增 %3，删除 %4，无符号的差异 %5 字节",
+                                        "Changed %1, moved %2, added %3, removed %4, differing bytes outside symbols %5"};
+
+// After the first places a range of differences touches: %1 more places.
+inline constexpr Text kMorePlaces{" 等另 %1 处", " and %1 more"};
 
 // The side-by-side view's folded row: %1 and %2 the first and the last address, %3 the
 // size (kByteSize below 1 KiB).

@@ -12,6 +12,7 @@ class FakeNames : public RangeNames {
  public:
   NamedRange Symbol(std::string_view name) const override {
     if (name == "main") return {AddressRange{0x08000100, 0x0800017F}, {}};
+    if (name == "counter") return {AddressRange{0x20000004, 0x20000007}, {}, {{0x08000204, 0x08000207}}};
     if (name == "marker") return {std::nullopt, "the symbol \"marker\" has no size"};
     return {std::nullopt, "unknown symbol \"" + std::string(name) + "\""};
   }
@@ -76,6 +77,14 @@ TEST(AddressRangeParserTest, QuotesTheTextAndSaysWhyItIsNoRange) {
     EXPECT_EQ(parsed.range, std::nullopt) << text;
     EXPECT_EQ(parsed.error, error);
   }
+}
+
+TEST(AddressRangeParserTest, ANameMayTakeMoreThanOneRange) {
+  const FakeNames names;
+  EXPECT_EQ(ParseAddressRange("sym:counter", &names).All(),
+            (std::vector<AddressRange>{{0x20000004, 0x20000007}, {0x08000204, 0x08000207}}));
+  EXPECT_EQ(ParseAddressRange("0x10+2", &names).All(), (std::vector<AddressRange>{{0x10, 0x11}}));
+  EXPECT_EQ(ParseAddressRange("0x10+0", &names).All(), (std::vector<AddressRange>{}));
 }
 
 TEST(AddressRangeParserTest, NamesNeedAnImageWithSymbols) {

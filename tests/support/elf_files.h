@@ -9,8 +9,9 @@
 namespace duomira::test {
 
 // Builds small ELF files for tests, of either class and byte order: the file header, the
-// contents, the program headers and the section headers (a null section first and the
-// section name table last), laid out as a linker does but written field by field here.
+// contents, the program headers and the section headers (a null section first, the symbol
+// and string tables when there are symbols, and the section name table last), laid out as
+// a linker does but written field by field here.
 class ElfFile {
  public:
   struct Segment {
@@ -22,6 +23,15 @@ class ElfFile {
     std::uint32_t type = 1;   // SHT_PROGBITS; 8 is SHT_NOBITS
     std::uint64_t flags = 2;  // SHF_ALLOC
     std::uint64_t address = 0, offset = 0, size = 0;
+    std::uint64_t link = 0, entrySize = 0;
+  };
+  // A symbol: info is type | binding << 4 (STT_FUNC 2, STT_OBJECT 1; STB_LOCAL 0, STB_GLOBAL
+  // 1, STB_WEAK 2); section is the index of its section header, the sections added from 1 on.
+  struct Symbol {
+    std::string name;
+    std::uint64_t value = 0, size = 0;
+    std::uint8_t info = 0x12;
+    std::uint16_t section = 1;
   };
 
   ElfFile(bool is64, bool bigEndian) : is64_(is64), bigEndian_(bigEndian) { content_.assign(HeaderSize(), 0); }
@@ -34,14 +44,37 @@ class ElfFile {
   }
   void Add(const Segment& segment) { segments_.push_back(segment); }
   void Add(const Section& section) { sections_.push_back(section); }
+  void Add(const Symbol& symbol) { symbols_.push_back(symbol); }
   // Leaves out the section headers altogether (e_shoff 0).
   void WithoutSectionHeaders() { withSections_ = false; }
 
   std::string Bytes() const {
     std::vector<std::uint8_t> file = content_;
+    std::vector<Section> sections = sections_;
+    if (!symbols_.empty()) {
+      std::vector<std::uint8_t> strings = {0};
+      std::vector<std::uint8_t> table(is64_ ? 24 : 16, 0);  // symbol 0 is none
+      for (const Symbol& symbol : symbols_) {
+        const std::uint64_t nameAt = strings.size();
+        strings.insert(strings.end(), symbol.name.begin(), symbol.name.end());
+        strings.push_back(0);
+        if (is64_) {
+          Put(table, {{4, nameAt}, {1, symbol.info}, {1, 0}, {2, symbol.section}, {8, symbol.value}, {8, symbol.size}});
+        } else {
+          Put(table, {{4, nameAt}, {4, symbol.value}, {4, symbol.size}, {1, symbol.info}, {1, 0}, {2, symbol.section}});
+        }
+      }
+      const std::uint64_t tableAt = file.size();
+      file.insert(file.end(), table.begin(), table.end());
+      const std::uint64_t stringsAt = file.size();
+      file.insert(file.end(), strings.begin(), strings.end());
+      const std::uint64_t stringIndex = sections.size() + 2;
+      sections.push_back({".symtab", 2, 0, 0, tableAt, table.size(), stringIndex, is64_ ? 24u : 16u});
+      sections.push_back({".strtab", 3, 0, 0, stringsAt, strings.size()});
+    }
     std::vector<std::uint8_t> names = {0};
     std::vector<std::uint32_t> nameAt;
-    for (const Section& section : sections_) {
+    for (const Section& section : sections) {
       nameAt.push_back(static_cast<std::uint32_t>(names.size()));
       names.insert(names.end(), section.name.begin(), section.name.end());
       names.push_back(0);
@@ -76,10 +109,10 @@ class ElfFile {
       }
     }
     const std::uint64_t sectionAt = file.size();
-    const std::uint64_t sectionCount = withSections_ ? sections_.size() + 2 : 0;
+    const std::uint64_t sectionCount = withSections_ ? sections.size() + 2 : 0;
     if (withSections_) {
       PutSection(file, 0, {"", 0, 0, 0, 0, 0});
-      for (std::size_t k = 0; k < sections_.size(); ++k) PutSection(file, nameAt[k], sections_[k]);
+      for (std::size_t k = 0; k < sections.size(); ++k) PutSection(file, nameAt[k], sections[k]);
       PutSection(file, tableNameAt, {tableName, 3, 0, 0, namesAt, names.size()});
     }
 
@@ -139,10 +172,10 @@ class ElfFile {
               {word, s.address},
               {word, s.offset},
               {word, s.size},
-              {4, 0},
+              {4, s.link},
               {4, 0},
               {word, 1},
-              {word, 0}});
+              {word, s.entrySize}});
   }
 
   bool is64_;
@@ -151,6 +184,7 @@ class ElfFile {
   std::vector<std::uint8_t> content_;
   std::vector<Segment> segments_;
   std::vector<Section> sections_;
+  std::vector<Symbol> symbols_;
 };
 
 }  // namespace duomira::test

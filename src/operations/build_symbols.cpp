@@ -1,0 +1,63 @@
+#include "operations/build_symbols.h"
+
+#include "platform/file_names.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
+#include "symbols/elf_symbols.h"
+#include "symbols/symbol_range_names.h"
+#include "texts/core_texts.h"
+
+namespace duomira::operations {
+
+BuildSymbolsLoad LoadBuildSymbols(const image::FileBlock& block, const image::FirmwareImage& image, const std::string& symbolFile,
+                                  platform::MessageSink& sink) {
+  std::string fileName = symbolFile;
+  if (fileName.empty()) {
+    // Standard input has been read already; its symbols went with it.
+    if (image.format() != image::FileFormat::kElf || block.fileName == "-") return {};
+    fileName = block.fileName;
+  }
+  if (!platform::FileExists(fileName)) {
+    sink.ShowMessage(texts::Fill(texts::kSymbolFileMissing, {block.label}), fileName);
+    return {std::nullopt, true};
+  }
+  const platform::ByteBuffer content = platform::MapWholeFile(fileName);
+  symbols::SymbolsRead read = symbols::ReadElfSymbols(content.bytes());
+  content.EnsureIntact();
+  if (!read.table) {
+    sink.ShowMessage(texts::Fill(texts::kSymbolFileUnreadable, {block.label}), fileName + ": " + read.failure);
+    return {std::nullopt, true};
+  }
+  return {std::move(read.table), false};
+}
+
+std::optional<image::AddressSet> IgnoredAddresses(const std::vector<std::string>& texts, const symbols::SymbolTable* symbols1,
+                                                  const symbols::SymbolTable* symbols2, platform::MessageSink& sink) {
+  const symbols::SymbolRangeNames names({symbols1, symbols2});
+  const bool anyNames = symbols1 != nullptr || symbols2 != nullptr;
+  std::vector<image::AddressRange> ranges;
+  for (const std::string& text : texts) {
+    const image::ParsedRange parsed = image::ParseAddressRange(text, anyNames ? &names : nullptr);
+    if (!parsed.range) {
+      sink.ShowMessage(texts::Fill(texts::kBadIgnoredRange, {parsed.error}));
+      return std::nullopt;
+    }
+    const std::vector<image::AddressRange> all = parsed.All();
+    ranges.insert(ranges.end(), all.begin(), all.end());
+  }
+  return image::AddressSet(std::move(ranges));
+}
+
+std::vector<std::string> RangeTextsOfFile(std::string_view content) {
+  std::vector<std::string> found;
+  for (std::string_view line : platform::SplitLines(content)) {
+    line = line.substr(0, line.find('#'));
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    const std::size_t last = line.find_last_not_of(" \t");
+    found.emplace_back(line.substr(first, last - first + 1));
+  }
+  return found;
+}
+
+}  // namespace duomira::operations
