@@ -47,8 +47,9 @@ std::optional<std::string> AppliesToRecordsInputWrittenAsBin(const Option& optio
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
   const bool binOutput = situation.output == FileFormat::kBin;
-  if (records && binOutput) return std::nullopt;
-  return "applies to a " + RecordFormats() + " input written as BIN; " + (records ? OutputIsText(situation) : IsText(input));
+  if (records && (binOutput || situation.checksumsInserted)) return std::nullopt;
+  return "applies to a " + RecordFormats() + " input written as BIN or given --insert-checksum; " +
+         (records ? OutputIsText(situation) : IsText(input));
 }
 
 std::optional<std::string> AppliesToBinInputOrOutput(const Option& option, const Situation& situation) {

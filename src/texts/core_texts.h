@@ -59,6 +59,15 @@ inline constexpr Text kFormatFact{"格式", "Format"};
 inline constexpr Text kByteCountFact{"字节数", "Bytes"};
 inline constexpr Text kRunCountFact{"段数", "Runs"};
 inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
+// The facts of a checksum: the bytes it covered, of them the ones the fill stood for (%1
+// the count, %2 the fill byte), the stored value (%1 its address, %2 its byte order).
+inline constexpr Text kFilledBytesFact{"填充字节数", "Filled bytes"};
+inline constexpr Text kFilledBytesValue{"%1（填充值 %2）", "%1 (fill %2)"};
+inline constexpr Text kAlgorithmFact{"算法", "Algorithm"};
+inline constexpr Text kStoredFact{"存储值（%1，%2）", "Stored (%1, %2)"};
+inline constexpr Text kComputedFact{"计算值", "Computed"};
+inline constexpr Text kMatchFact{"一致", "Match"};
+inline constexpr Text kNoAlgorithmMatches{"没有算法得出该值", "No algorithm gives the value"};
 // %1 the block's name, %2 the fact.
 inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
 
