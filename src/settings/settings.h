@@ -21,8 +21,8 @@ struct BlockSettings {
 };
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,
-// where the window was, how large, which view it showed, its language and whether it
-// compares again when a file it shows changes. Item indexes are stored as read; the
+// where the window was, how large, which view it showed, its language, whether it
+// compares again when a file it shows changes and the summary line's checksum algorithm. Item indexes are stored as read; the
 // window clamps them to its controls and itself to the screen.
 struct WindowSettings {
   std::array<BlockSettings, 2> blocks;
@@ -35,6 +35,7 @@ struct WindowSettings {
   std::int32_t view = 0;   // 0 the list of differences, 1 the side-by-side view
   std::string language{};  // "zh", "en", or empty: the language of the system
   bool compareOnChange = false;
+  std::string summaryChecksum{};  // the algorithm of the summary line's checksums; empty: CRC-32
 };
 
 // "Duomira.ini" in the folder.

@@ -41,9 +41,9 @@ inline constexpr Text kTotalsLine{"差异 %1 字节，%2 段：%3 %4，%5 %6，%
 // %1 the lines left out.
 inline constexpr Text kMoreLines{"（另有 %1 行差异未列出）", "(differing lines not listed: %1)"};
 // The comparison in one line: %1 bytes in %2 ranges, %3 and %5 the blocks' names, %4 and
-// %6 their CRC-32s.
-inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 CRC32 %4 · %5 CRC32 %6",
-                                   "Differing bytes %1 / ranges %2 · %3 CRC32 %4 · %5 CRC32 %6"};
+// %6 their checksums by the algorithm %7 ("CRC32" unless another is chosen).
+inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 %7 %4 · %5 %7 %6",
+                                   "Differing bytes %1 / ranges %2 · %3 %7 %4 · %5 %7 %6"};
 
 // The summary report's names of facts, each followed by ": " and its value.
 inline constexpr Text kDifferingBytesFact{"差异字节", "Differing bytes"};
