@@ -323,7 +323,7 @@ Option AtOption(const std::string& description) {
 Command ChecksumCommand() {
   return {
       .name = "checksum",
-      .summary = "compute checksums of an image: CRCs of the catalogue, sums, Fletcher, Adler-32, SHA-256",
+      .summary = "compute an image's CRCs, sums, Fletcher, Adler-32 or SHA-256",
       .description =
           "Computes each algorithm's value over the range of FILE's image and prints it after the range, the count "
           "of bytes covered and how many of them the fill stood for. All algorithms take the bytes in one pass; a "

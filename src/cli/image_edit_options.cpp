@@ -31,7 +31,7 @@ ByteOrder TakeOrder(std::string_view& text) {
   return ByteOrder::kLittle;
 }
 
-// A trailing ":WIDTH" in decimal bytes; `width` stays where there is none.
+// A trailing ":WIDTH" of 1, 2, 4 or 8 bytes; `width` stays where there is none.
 bool TakeWidth(std::string_view& text, unsigned& width) {
   const std::size_t colon = text.rfind(':');
   if (colon == std::string_view::npos) return true;
@@ -39,6 +39,7 @@ bool TakeWidth(std::string_view& text, unsigned& width) {
   unsigned parsed = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
   if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return false;
+  if (parsed != 1 && parsed != 2 && parsed != 4 && parsed != 8) return false;
   width = parsed;
   text = text.substr(0, colon);
   return true;

@@ -18,7 +18,7 @@ namespace {
 using test::CliRun;
 using test::Concat;
 
-CliRun Run(const std::vector<std::string>& args) { return test::RunCliWith(Concat({args, {"--lang", "en"}})); }
+CliRun RunEn(const std::vector<std::string>& args) { return test::RunCliWith(Concat({args, {"--lang", "en"}})); }
 
 std::string Application() {
   std::string bytes(0x40, '\0');
@@ -44,25 +44,25 @@ class ChecksumCommandTest : public ::testing::Test {
 
 TEST_F(ChecksumCommandTest, ComputesOverTheImageOrARangeAndCountsTheFill) {
   // By default from the lowest to the highest address, the gap filled.
-  CliRun run = Run({"checksum", hex, "--fill", "FF", "--algorithm", "CRC-32"});
+  CliRun run = RunEn({"checksum", hex, "--fill", "FF", "--algorithm", "CRC-32"});
   EXPECT_EQ(run.status, kExitSuccess) << run.err;
   EXPECT_EQ(run.out, "Address range: 00000002---00000007\nBytes: 6\nFilled bytes: 2 (fill FF)\nCRC-32/ISO-HDLC: " +
                          CrcOf("CRC-32", "\xA1\xA2\xFF\xFF\xB1\xB2") + "\n");
   // A range beyond the file: the fill stands for what it leaves undefined, a BIN's too.
-  run = Run({"checksum", hex, "--range", "0+10", "--algorithm", "crc-16/modbus", "--algorithm", "sum-8/neg"});
+  run = RunEn({"checksum", hex, "--range", "0+10", "--algorithm", "crc-16/modbus", "--algorithm", "sum-8/neg"});
   const std::string filled = std::string("\0\0\xA1\xA2\0\0\xB1\xB2", 8) + std::string(8, '\0');
   EXPECT_EQ(run.out, "Address range: 00000000---0000000F\nBytes: 16\nFilled bytes: 12 (fill 00)\nCRC-16/MODBUS: " +
                          CrcOf("CRC-16/MODBUS", filled) + "\nSUM-8/NEG: " + CrcOf("SUM-8/NEG", filled) + "\n");
-  run = Run(Concat({{"checksum", bin, "--range", "0x0800003E..0x08000041", "--fill", "ee", "--algorithm", "SHA256"}, atFlash}));
+  run = RunEn(Concat({{"checksum", bin, "--range", "0x0800003E..0x08000041", "--fill", "ee", "--algorithm", "SHA256"}, atFlash}));
   EXPECT_EQ(run.out, "Address range: 0800003E---08000041\nBytes: 4\nFilled bytes: 2 (fill EE)\nSHA-256: " +
                          CrcOf("SHA-256", Application().substr(0x3E) + "\xEE\xEE") + "\n");
   // A model given by its parameters.
-  run = Run({"checksum", bin, "--algorithm", "width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0"});
+  run = RunEn({"checksum", bin, "--algorithm", "width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0"});
   EXPECT_NE(run.out.find("CRC-16/MODBUS: " + CrcOf("CRC-16/MODBUS", Application()) + "\n"), std::string::npos) << run.out;
 }
 
 TEST_F(ChecksumCommandTest, ListsTheAlgorithms) {
-  const CliRun run = Run({"checksum", "--list"});
+  const CliRun run = RunEn({"checksum", "--list"});
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(checksum::Algorithms().size()));
   EXPECT_NE(run.out.find("CRC-32/ISO-HDLC "), std::string::npos);
@@ -77,8 +77,8 @@ TEST_F(ChecksumCommandTest, RefusesWhatItCannotDo) {
       {{"checksum"}, "duomira-cli: checksum needs FILE, or --list"},
       {{"checksum", "--list", bin}, "duomira-cli: --list takes no FILE"},
       {{"checksum", "--list", "--range", "0..1"}, "duomira-cli: --list takes no --range"},
-      {{"checksum", bin, "--algorithm", "CRC-33"}, "duomira-cli: invalid value for --algorithm: unknown algorithm 'CRC-33'"},
-      {{"checksum", bin, "--range", "9..1"}, "duomira-cli: invalid value for --range: '9..1': the end lies below the start"},
+      {{"checksum", bin, "--algorithm", "CRC-33"}, "duomira-cli: invalid value for --algorithm: unknown algorithm \"CRC-33\""},
+      {{"checksum", bin, "--range", "9..1"}, "duomira-cli: invalid value for --range: \"9..1\": the end lies below the start"},
       {{"checksum", "verify", bin, "--at", "0"}, "duomira-cli: checksum verify needs --algorithm"},
       {{"checksum", "verify", bin, "--algorithm", "crc-32"}, "duomira-cli: checksum verify needs --at"},
       {{"checksum", "verify", bin, "--algorithm", "crc-32", "--at", "3E"},
@@ -92,7 +92,7 @@ TEST_F(ChecksumCommandTest, RefusesWhatItCannotDo) {
        "duomira-cli: --base applies to a BIN input; FILE is HEX"},
   };
   for (const auto& c : cases) {
-    const CliRun run = Run(c.args);
+    const CliRun run = RunEn(c.args);
     EXPECT_EQ(run.status, kExitFailure) << c.error;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.error);
   }
@@ -101,7 +101,7 @@ TEST_F(ChecksumCommandTest, RefusesWhatItCannotDo) {
 TEST_F(ChecksumCommandTest, VerifyTellsAMatchAndAMismatchByItsExitStatus) {
   const std::string out = dir.File("out.hex");
   CliRun run =
-      Run(Concat({{"convert", bin, out, "--insert-checksum", "CRC-32/MPEG-2:08000000..0800007F@0800007C:big"}, atFlash}));
+      RunEn(Concat({{"convert", bin, out, "--insert-checksum", "CRC-32/MPEG-2:08000000..0800007F@0800007C:big"}, atFlash}));
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   std::string covered = Application() + std::string(0x3C, '\0');
   const std::string crc = CrcOf("CRC-32/MPEG-2", covered);
@@ -109,18 +109,18 @@ TEST_F(ChecksumCommandTest, VerifyTellsAMatchAndAMismatchByItsExitStatus) {
 
   const std::vector<std::string> verify = {"checksum",          "verify", out, "--algorithm", "crc-32/mpeg-2", "--range",
                                            "08000000..0800007F"};
-  run = Run(Concat({verify, {"--at", "0800007C", "--endian", "BE"}}));
+  run = RunEn(Concat({verify, {"--at", "0800007C", "--endian", "BE"}}));
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(run.out,
             "Address range: 08000000---0800007F\nBytes: 124\nFilled bytes: 60 (fill 00)\nAlgorithm: CRC-32/MPEG-2\n"
             "Stored (0800007C, big): " +
                 crc + "\nComputed: " + crc + "\nMatch: yes\n");
   // Read the other way round, the stored value is another number.
-  run = Run(Concat({verify, {"--at", "0800007C"}}));
+  run = RunEn(Concat({verify, {"--at", "0800007C"}}));
   EXPECT_EQ(run.status, kExitDifferent);
   const std::string swapped = crc.substr(6, 2) + crc.substr(4, 2) + crc.substr(2, 2) + crc.substr(0, 2);
   EXPECT_NE(run.out.find("Stored (0800007C, little): " + swapped + "\nComputed: " + crc + "\nMatch: no\n"), std::string::npos);
-  EXPECT_EQ(Run(Concat({verify, {"--at", "0800007C", "--endian", "big", "-q"}})).out, "");
+  EXPECT_EQ(RunEn(Concat({verify, {"--at", "0800007C", "--endian", "big", "-q"}})).out, "");
 }
 
 TEST_F(ChecksumCommandTest, IdentifyFindsTheModelOfEachInsertedValue) {
@@ -133,19 +133,20 @@ TEST_F(ChecksumCommandTest, IdentifyFindsTheModelOfEachInsertedValue) {
     const std::string out = dir.File("id.hex");
     const std::string canonical = checksum::FindAlgorithm(name).algorithm->name();
     const std::size_t width = checksum::FindAlgorithm(name).algorithm->CheckValue().byteCount();
-    ASSERT_EQ(Run(Concat({{"convert", bin, out, "--insert-checksum", name + ":08000000+40@08000040:" + order}, atFlash})).status,
-              kExitSuccess)
+    ASSERT_EQ(
+        RunEn(Concat({{"convert", bin, out, "--insert-checksum", name + ":08000000+40@08000040:" + order}, atFlash})).status,
+        kExitSuccess)
         << name;
     const CliRun run =
-        Run({"checksum", "identify", out, "--range", "08000000+40", "--at", "08000040", "--width", std::to_string(width)});
+        RunEn({"checksum", "identify", out, "--range", "08000000+40", "--at", "08000040", "--width", std::to_string(width)});
     EXPECT_EQ(run.status, kExitSuccess) << name;
     const std::string value = CrcOf(name, Application());
     EXPECT_NE(run.out.find("\n" + canonical + "  " + value + "  " + order), std::string::npos) << name << ":\n" << run.out;
   }
   // A typed value reads as typed; no algorithm for a value: status 1.
-  CliRun run = Run({"checksum", "identify", bin, "--value", "0x" + CrcOf("CRC-32", Application())});
+  CliRun run = RunEn({"checksum", "identify", bin, "--value", "0x" + CrcOf("CRC-32", Application())});
   EXPECT_NE(run.out.find("CRC-32/ISO-HDLC  " + CrcOf("CRC-32", Application()) + "  as-given\n"), std::string::npos);
-  run = Run({"checksum", "identify", bin, "--value", "0x0123456789ABCDEF0123"});
+  run = RunEn({"checksum", "identify", bin, "--value", "0x0123456789ABCDEF0123"});
   EXPECT_EQ(run.status, kExitDifferent);
   EXPECT_EQ(run.err, "No algorithm gives the value\n");
 }
@@ -153,8 +154,8 @@ TEST_F(ChecksumCommandTest, IdentifyFindsTheModelOfEachInsertedValue) {
 TEST_F(ChecksumCommandTest, ConvertWritesFieldsInTheOrderGivenUnderTheOverwriteRules) {
   const std::string out = dir.File("out.bin");
   // A length, then a CRC that covers it and the application.
-  CliRun run = Run({"convert", bin, out, "--stamp-length", "40", "--stamp", "44=0xBEEF:2:big", "--stamp-string", "46=v2:zero",
-                    "--insert-checksum", "crc-32:0..4A@4C"});
+  CliRun run = RunEn({"convert", bin, out, "--stamp-length", "40", "--stamp", "44=0xBEEF:2:big", "--stamp-string", "46=v2:zero",
+                      "--insert-checksum", "crc-32:0..4A@4C"});
   EXPECT_EQ(run.status, kExitSuccess) << run.err;
   const std::string head = Application() + std::string(
                                                "\x40\0\0\0\xBE\xEF"
@@ -169,25 +170,25 @@ TEST_F(ChecksumCommandTest, ConvertWritesFieldsInTheOrderGivenUnderTheOverwriteR
 
   // Over defined bytes: refused, the output untouched; then allowed by a placeholder or force.
   const std::string stamped = dir.File("stamped.bin");
-  run = Run({"convert", bin, stamped, "--stamp", "3C=1"});
+  run = RunEn({"convert", bin, stamped, "--stamp", "3C=1"});
   EXPECT_EQ(run.status, kExitFailure);
   EXPECT_EQ(run.err, "duomira-cli: the 4-byte field at 0x0000003C would overwrite defined bytes (" + std::string("13 20 2D 3A") +
                          "); declare them with --placeholder or use --force\n");
   EXPECT_FALSE(std::filesystem::exists(test::PathOf(stamped)));
-  EXPECT_EQ(Run({"convert", bin, stamped, "--stamp", "3C=1", "--placeholder", "0x3A2D2013"}).status, kExitSuccess);
-  EXPECT_EQ(Run({"convert", bin, stamped, "--stamp", "3C=1", "--force", "-q"}).err, "");
+  EXPECT_EQ(RunEn({"convert", bin, stamped, "--stamp", "3C=1", "--placeholder", "0x3A2D2013"}).status, kExitSuccess);
+  EXPECT_EQ(RunEn({"convert", bin, stamped, "--stamp", "3C=1", "--force", "-q"}).err, "");
   EXPECT_EQ(test::ReadFile(stamped).substr(0x3C), std::string("\1\0\0\0", 4));
 
   for (const auto& [option, value, reason] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"--insert-checksum", "CRC-32@", "'' is not a hexadecimal address"},
            {"--insert-checksum", "CRC-32:0..4", "an insertion is NAME:RANGE@ADDR[:big|little]"},
-           {"--insert-checksum", "CRC-99:0..4@10", "unknown algorithm 'CRC-99'"},
+           {"--insert-checksum", "CRC-99:0..4@10", "unknown algorithm \"CRC-99\""},
            {"--stamp", "10=length:3", "a width is 1, 2, 4 or 8 (bytes)"},
            {"--stamp", "10=zz", "'zz' is no hexadecimal number, length, lowest or highest"},
            {"--stamp-length", "10:x", "a width is 1, 2, 4 or 8 (bytes)"},
            {"--placeholder", "G", "a placeholder is hexadecimal, with or without 0x, at most 64 digits"},
        }) {
-    run = Run({"convert", bin, stamped, option, value, "--stamp", "100=1"});
+    run = RunEn({"convert", bin, stamped, option, value, "--stamp", "100=1"});
     EXPECT_EQ(run.status, kExitFailure) << value;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "duomira-cli: invalid value '" + value + "' for " + option + ": " + reason);
   }
@@ -195,22 +196,22 @@ TEST_F(ChecksumCommandTest, ConvertWritesFieldsInTheOrderGivenUnderTheOverwriteR
 
 TEST_F(ChecksumCommandTest, TheFillOfAHexInputCountsWhereAChecksumIsInserted) {
   const std::string out = dir.File("gap-crc.hex");
-  CliRun run = Run({"convert", hex, out, "--fill", "FF", "--insert-checksum", "CRC-16/XMODEM@8:big"});
+  CliRun run = RunEn({"convert", hex, out, "--fill", "FF", "--insert-checksum", "CRC-16/XMODEM@8:big"});
   EXPECT_EQ(run.status, kExitSuccess) << run.err;
   EXPECT_EQ(run.err, "0x00000008: CRC-16/XMODEM over 0x00000002..0x00000007 = " +
                          CrcOf("CRC-16/XMODEM", "\xA1\xA2\xFF\xFF\xB1\xB2") + "\n");
   // Without an insertion, a HEX output keeps refusing a fill it has no use for.
-  run = Run({"convert", hex, out, "--fill", "FF"});
+  run = RunEn({"convert", hex, out, "--fill", "FF"});
   EXPECT_EQ(run.status, kExitFailure);
 }
 
 TEST_F(ChecksumCommandTest, SubcommandsHaveTheirOwnHelp) {
-  CliRun run = Run({"checksum", "verify", "--help"});
+  CliRun run = RunEn({"checksum", "verify", "--help"});
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "usage: duomira-cli checksum verify FILE [OPTION]...");
-  run = Run({"help", "checksum identify"});
+  run = test::RunCliWith({"help", "checksum identify"});
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "usage: duomira-cli checksum identify FILE [OPTION]...");
   // The program's help lists them among the commands.
-  EXPECT_NE(Run({"--help"}).out.find("  checksum verify "), std::string::npos);
+  EXPECT_NE(RunEn({"--help"}).out.find("  checksum verify "), std::string::npos);
 }
 
 }  // namespace

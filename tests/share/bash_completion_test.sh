@@ -117,8 +117,8 @@ expect "compare" duomira-cli help comp
 # After a command with subcommands come their words and the files; a subcommand's word makes
 # the command.
 expect "fw-v1.hex fw-v2.hex identify notes.txt verify" duomira-cli checksum ""
-expect "--endian" duomira-cli checksum verify fw-v1.hex --en
+expect "--endian" duomira-cli checksum verify fw-v1.hex --endi
 expect "big little" duomira-cli checksum verify fw-v1.hex --endian ""
-expect "" duomira-cli checksum fw-v1.hex --en
+expect "" duomira-cli checksum fw-v1.hex --endi
 expect "" duomira-cli frobnicate ""
 exit $((failures > 0))
