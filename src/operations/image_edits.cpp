@@ -93,11 +93,13 @@ FieldOutcome MakeField(const image::FirmwareImage& image, const ChecksumInsertio
   const checksum::ChecksumScope scope{insertion.range, std::nullopt, {*range}};
   const checksum::ImageChecksum computed = checksum::ComputeImageChecksum(image, insertion.algorithm, scope);
   if (!computed.covered.range) return {std::nullopt, insertion.algorithm.name() + ": the image has no bytes to cover"};
-  return {
-      Field{computed.value.Bytes(insertion.order),
-            insertion.algorithm.name() + " over " + checksum::RangeText(*computed.covered.range) + " = " + computed.value.Text(),
-            insertion.order},
-      {}};
+  const image::AddressRange& covered = *computed.covered.range;
+  const bool within = range->first <= covered.last && covered.first <= range->last;
+  return {Field{computed.value.Bytes(insertion.order),
+                insertion.algorithm.name() + " over " + checksum::RangeText(covered) + (within ? " without the field" : "") +
+                    " = " + computed.value.Text(),
+                insertion.order},
+          {}};
 }
 
 FieldOutcome MakeField(const image::FirmwareImage&, const NumberStamp& stamp) {

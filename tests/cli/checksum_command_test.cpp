@@ -105,7 +105,7 @@ TEST_F(ChecksumCommandTest, VerifyTellsAMatchAndAMismatchByItsExitStatus) {
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   std::string covered = Application() + std::string(0x3C, '\0');
   const std::string crc = CrcOf("CRC-32/MPEG-2", covered);
-  EXPECT_EQ(run.err, "0x0800007C: CRC-32/MPEG-2 over 0x08000000..0x0800007F = " + crc + "\n");
+  EXPECT_EQ(run.err, "0x0800007C: CRC-32/MPEG-2 over 0x08000000..0x0800007F without the field = " + crc + "\n");
 
   const std::vector<std::string> verify = {"checksum",          "verify", out, "--algorithm", "crc-32/mpeg-2", "--range",
                                            "08000000..0800007F"};
