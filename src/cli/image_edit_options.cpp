@@ -7,6 +7,7 @@
 #include "image/address_range_parser.h"
 #include "image/hex_number.h"
 #include "operations/image_edits.h"
+#include "platform/ascii_case.h"
 
 namespace duomira::cli {
 namespace {
@@ -18,16 +19,18 @@ constexpr const char* kLengthOption = "stamp-length";
 
 using checksum::ByteOrder;
 
-// A value's text without a suffix it ends with (":big"), and whether it did.
+// A value's text without a suffix it ends with in any letter case (":big"), and whether it did.
 bool TakeSuffix(std::string_view& text, std::string_view suffix) {
-  if (!text.ends_with(suffix)) return false;
+  if (text.size() < suffix.size() || !platform::EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix)) {
+    return false;
+  }
   text.remove_suffix(suffix.size());
   return true;
 }
 
 ByteOrder TakeOrder(std::string_view& text) {
-  if (TakeSuffix(text, ":big") || TakeSuffix(text, ":BIG")) return ByteOrder::kBig;
-  if (!TakeSuffix(text, ":little")) TakeSuffix(text, ":LITTLE");
+  if (TakeSuffix(text, ":big")) return ByteOrder::kBig;
+  TakeSuffix(text, ":little");
   return ByteOrder::kLittle;
 }
 

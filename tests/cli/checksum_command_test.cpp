@@ -101,7 +101,7 @@ TEST_F(ChecksumCommandTest, RefusesWhatItCannotDo) {
 TEST_F(ChecksumCommandTest, VerifyTellsAMatchAndAMismatchByItsExitStatus) {
   const std::string out = dir.File("out.hex");
   CliRun run =
-      RunEn(Concat({{"convert", bin, out, "--insert-checksum", "CRC-32/MPEG-2:08000000..0800007F@0800007C:big"}, atFlash}));
+      RunEn(Concat({{"convert", bin, out, "--insert-checksum", "CRC-32/MPEG-2:08000000..0800007F@0800007C:Big"}, atFlash}));
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   std::string covered = Application() + std::string(0x3C, '\0');
   const std::string crc = CrcOf("CRC-32/MPEG-2", covered);
