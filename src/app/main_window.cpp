@@ -200,11 +200,15 @@ QWidget* MainWindow::BuildControlColumn() {
   helpButton_ = GreenButton(content, "helpButton", 129, 31);
   compareOnChangeBox_ = new QCheckBox(content);
   compareOnChangeBox_->setObjectName(QStringLiteral("compareOnChangeBox"));
+  lenientHexBox_ = new QCheckBox(content);
+  lenientHexBox_->setObjectName(QStringLiteral("lenientHexBox"));
   texts_.Add([this] {
     compareButton_->setToolTip(Shown(shown::kCompareTip));
     helpButton_->setToolTip(Shown(shown::kHelpTip));
     compareOnChangeBox_->setText(Shown(shown::kCompareOnChange));
     compareOnChangeBox_->setToolTip(Shown(shown::kCompareOnChangeTip));
+    lenientHexBox_->setText(Shown(shown::kLenientHex));
+    lenientHexBox_->setToolTip(Shown(shown::kLenientHexTip));
   });
   connect(compareButton_, &QPushButton::clicked, this, &MainWindow::compareImages);
   connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
@@ -229,10 +233,14 @@ QWidget* MainWindow::BuildControlColumn() {
   layout->addWidget(block2_);
   layout->addLayout(commands);
   layout->addSpacing(2);
-  auto* option = new QHBoxLayout;
-  option->setContentsMargins(10, 0, 8, 0);
-  option->addWidget(compareOnChangeBox_);
-  layout->addLayout(option);
+  // Both options on one row, which the column has room for at the window's first size.
+  auto* options = new QHBoxLayout;
+  options->setContentsMargins(10, 0, 8, 0);
+  options->setSpacing(16);
+  options->addWidget(compareOnChangeBox_);
+  options->addWidget(lenientHexBox_);
+  options->addStretch(1);
+  layout->addLayout(options);
   layout->addStretch(1);
   controlColumn_->setWidget(content);
   return controlColumn_;
@@ -408,6 +416,7 @@ void MainWindow::SetTabOrder() {
   next(compareButton_);
   next(helpButton_);
   next(compareOnChangeBox_);
+  next(lenientHexBox_);
   next(viewTabs_);
   next(reportPane_);
   next(previousButton_);
@@ -500,6 +509,7 @@ void MainWindow::ReadSettings() {
   if (stored.width > 0 && stored.height > 0) resize(stored.width, stored.height);
   viewTabs_->setCurrentIndex(std::clamp(stored.view, 0, viewTabs_->count() - 1));
   compareOnChangeBox_->setChecked(stored.compareOnChange);
+  lenientHexBox_->setChecked(stored.lenientHex);
   languageChoice_->setCurrentIndex(std::max(0, languageChoice_->findData(QString::fromStdString(stored.language))));
   UseLanguage(WindowLanguage(stored.language));
   summaryChecksumChoice_->setCurrentText(QString::fromStdString(operations::SummaryAlgorithm(stored.summaryChecksum).name()));
@@ -516,6 +526,7 @@ void MainWindow::WriteSettings() {
   stored.view = viewTabs_->currentIndex();
   stored.language = languageChoice_->currentData().toString().toStdString();
   stored.compareOnChange = compareOnChangeBox_->isChecked();
+  stored.lenientHex = lenientHexBox_->isChecked();
   stored.summaryChecksum = summaryChecksumChoice_->currentText().toStdString();
   settings::WriteSettings(settingsPath_, stored);
 }
@@ -568,7 +579,7 @@ void MainWindow::PickFile(FileBlockWidget& block) {
 
 void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   if (Busy()) return;
-  const image::FileBlock inputs = block.Inputs();
+  const image::FileBlock inputs = InputsOf(block);
   const operations::BinStart start = block.BinStart();
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
@@ -599,14 +610,27 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
                   });
 }
 
+image::FileBlock MainWindow::InputsOf(const FileBlockWidget& block) const {
+  image::FileBlock inputs = block.Inputs();
+  inputs.options.lenientHex = lenientHexBox_->isChecked();
+  return inputs;
+}
+
 FileDialogState& MainWindow::SaveDialogFor(image::FileFormat format) {
   switch (format) {
     case image::FileFormat::kBin: return binSaveDialog_;
     case image::FileFormat::kHex: return hexSaveDialog_;
     case image::FileFormat::kSrec: return srecSaveDialog_;
-    case image::FileFormat::kElf: break;  // only read
+    // The window's save buttons write only the three forms above.
+    case image::FileFormat::kElf:
+    case image::FileFormat::kUf2:
+    case image::FileFormat::kDfuse:
+    case image::FileFormat::kTiTxt:
+    case image::FileFormat::kVmem:
+    case image::FileFormat::kCArray:
+    case image::FileFormat::kHexDump: break;
   }
-  assert(false && "the window writes no ELF");
+  assert(false && "the window saves only BIN, HEX and S-record");
   return hexSaveDialog_;
 }
 
@@ -618,8 +642,8 @@ void MainWindow::Compare(Trigger trigger) {
     return;
   }
   compareWhenIdle_ = false;
-  const image::FileBlock inputs1 = block1_->Inputs();
-  const image::FileBlock inputs2 = block2_->Inputs();
+  const image::FileBlock inputs1 = InputsOf(*block1_);
+  const image::FileBlock inputs2 = InputsOf(*block2_);
   const compare::CompareMode mode = compare::CompareModeFromIndex(compareModeGroup_->ItemIndex());
   // The files are watched from now on, as they are when they are read.
   comparedFiles_ = {};

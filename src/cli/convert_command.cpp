@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "cli/cli.h"
+#include "cli/form_option_parsing.h"
 #include "cli/image_edit_options.h"
 #include "cli/inputs.h"
 #include "cli/option_checks.h"
@@ -59,6 +60,7 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   const std::optional<image::FileFormat> target = OutputFormat(arguments, problem);
   if (!target) return UsageError(outputs.err, problem, self);
   image::FileBlock block = InputBlock(arguments, 0, "");
+  AddWriteFormOptions(arguments, block.options);
   // --base is the address of a BIN file's first byte, for a BIN input and a BIN output
   // alike; "lowest" only says where an output starts, an input then sits at the default.
   const operations::BinStart start{block.baseText, block.baseText == kLowest};
@@ -74,6 +76,11 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
     inapplicable = "--base lowest applies to a BIN output; the output is " + FormatCaption(*target);
   }
   if (inapplicable) return UsageError(outputs.err, {*inapplicable, {}, false}, self);
+  // A UF2 file for a bootloader names the family it is for: the one given, or the input's.
+  if (*target == image::FileFormat::kUf2 && !block.options.uf2Family && !image->device().uf2Family) {
+    return UsageError(outputs.err, {"a UF2 output needs --uf2-family: " + block.fileName + " names no UF2 family", {}, false},
+                      self);
+  }
   if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
   if (!EditImageByOptions(self, arguments, *image, outputs)) return kExitFailure;
 
@@ -85,7 +92,7 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   }
   HintAtOutput(arguments, *image, *target, binBase, outputs);
   outputs.err.Flush();
-  operations::SaveImage(*image, arguments.operands[1], *target, binBase);
+  operations::SaveImage(*image, arguments.operands[1], *target, binBase, block.options);
   return kExitSuccess;
 }
 

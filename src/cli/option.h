@@ -18,7 +18,7 @@ enum class ValueKind {
   kByte,     // hexadecimal, 00 to FF, "0x" optional
   kCount,    // decimal
   kFile,     // a file name ("-": standard input or output)
-  kText,     // anything else
+  kText,     // anything else, or what the option's own test accepts
 };
 
 // One value of a choice option: the name the help shows and the parser hands on, the other
@@ -70,6 +70,11 @@ struct Option {
   std::string neededOption = {};
   std::vector<std::string> neededValues = {};
   bool repeatable = false;  // may be given more than once; every value is kept
+  // For a text value of a form of its own ("0483:DF11"): whether the value is one the
+  // option takes, and what such values are for the message on one it does not ("a device
+  // is VID:PID, ..."). nullptr: any text.
+  bool (*accepts)(std::string_view value) = nullptr;
+  std::string valueRule = {};
 
   bool TakesValue() const { return kind != ValueKind::kNone; }
 };

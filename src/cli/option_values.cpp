@@ -40,8 +40,10 @@ std::optional<std::string> AcceptedValue(const Option& option, const std::string
         return value;
       }
       return std::nullopt;
-    case ValueKind::kFile:
-    case ValueKind::kText: return value;
+    case ValueKind::kFile: return value;
+    case ValueKind::kText:
+      if (option.accepts == nullptr || option.accepts(value)) return value;
+      return std::nullopt;
     case ValueKind::kNone:
     case ValueKind::kChoice: return std::nullopt;
   }
@@ -55,9 +57,9 @@ std::string ValueRule(const Option& option) {
     case ValueKind::kByte: return "a byte is hexadecimal, 00 to FF, with or without 0x" + named;
     case ValueKind::kCount: return "a count is decimal, 0 to " + std::string(kMaxCountDigits, '9') + named;
     case ValueKind::kChoice: return "choose " + ListOfNames(ChoiceNames(option));
+    case ValueKind::kText: return option.valueRule;
     case ValueKind::kNone:
-    case ValueKind::kFile:
-    case ValueKind::kText: return {};
+    case ValueKind::kFile: return {};
   }
   return {};
 }

@@ -24,10 +24,11 @@ std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, st
   return base;
 }
 
-void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase) {
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
+               const image::FormOptions& options) {
   const image::FormatEntry& entry = image::FormatOf(format);
   assert(entry.write != nullptr);
-  entry.write(image, fileName, binBase);
+  entry.write(image, fileName, binBase, options);
 }
 
 }  // namespace duomira::operations

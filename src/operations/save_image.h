@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/form_options.h"
 #include "image/image_loader.h"
 #include "platform/message_sink.h"
 
@@ -26,7 +27,9 @@ std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, st
                                            platform::MessageSink& sink);
 
 // Writes the image to fileName in the format, which must be one the format table can
-// write, through the safe replace; a BIN file starts at binBase. Platform errors propagate as PlatformError.
-void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase);
+// write, through the safe replace; a BIN file starts at binBase, the forms that need more
+// take it from options. Platform errors propagate as PlatformError.
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
+               const image::FormOptions& options = {});
 
 }  // namespace duomira::operations

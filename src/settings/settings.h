@@ -22,7 +22,8 @@ struct BlockSettings {
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,
 // where the window was, how large, which view it showed, its language, whether it
-// compares again when a file it shows changes and the summary line's checksum algorithm. Item indexes are stored as read; the
+// compares again when a file it shows changes, whether it reads HEX files leniently and
+// the summary line's checksum algorithm. Item indexes are stored as read; the
 // window clamps them to its controls and itself to the screen.
 struct WindowSettings {
   std::array<BlockSettings, 2> blocks;
@@ -35,6 +36,8 @@ struct WindowSettings {
   std::int32_t view = 0;   // 0 the list of differences, 1 the side-by-side view
   std::string language{};  // "zh", "en", or empty: the language of the system
   bool compareOnChange = false;
+  // Lower-case digits, blank lines and blanks after a record accepted in HEX files.
+  bool lenientHex = false;
   std::string summaryChecksum{};  // the algorithm of the summary line's checksums; empty: CRC-32
 };
 

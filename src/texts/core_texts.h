@@ -59,6 +59,9 @@ inline constexpr Text kFormatFact{"格式", "Format"};
 inline constexpr Text kByteCountFact{"字节数", "Bytes"};
 inline constexpr Text kRunCountFact{"段数", "Runs"};
 inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
+// What a container file said of its device: the UF2 family read, the DfuSe suffix's device.
+inline constexpr Text kUf2FamilyFact{"UF2家族", "UF2 family"};
+inline constexpr Text kDfuDeviceFact{"DFU设备", "DFU device"};
 // The facts of a checksum: the bytes it covered, of them the ones the fill stood for (%1
 // the count, %2 the fill byte), the stored value (%1 its address, %2 its byte order).
 inline constexpr Text kFilledBytesFact{"填充字节数", "Filled bytes"};

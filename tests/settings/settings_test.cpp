@@ -18,11 +18,12 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   EXPECT_EQ(defaults.compare, 0);
   EXPECT_EQ(defaults.language, "");
   EXPECT_FALSE(defaults.compareOnChange);
+  EXPECT_FALSE(defaults.lenientHex);
   WriteSettings(path, defaults);
   EXPECT_EQ(test::ReadFile(path),
             "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
             "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nLeft=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
-            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nSummaryChecksum=\r\n");
+            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\nSummaryChecksum=\r\n");
 }
 
 TEST(SettingsTest, ValuesComeBackAsStored) {
@@ -43,6 +44,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   WindowSettings written{{{{"固件 v1.hex", 2, "FF", "0x08000000", true}, {"firmware/b.bin", -1, "", "zz", false}}}, 1};
   written.language = "zh";
   written.compareOnChange = true;
+  written.lenientHex = true;
   written.summaryChecksum = "CRC-16/MODBUS";
   WriteSettings(path, written);
   read = ReadSettings(path);
@@ -56,6 +58,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.compare, 1);
   EXPECT_EQ(read.language, "zh");
   EXPECT_TRUE(read.compareOnChange);
+  EXPECT_TRUE(read.lenientHex);
   EXPECT_EQ(read.summaryChecksum, "CRC-16/MODBUS");
   EXPECT_EQ(test::ReadFile(path).rfind("[Recent]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=FF\r\n"
                                        "Compare=1\r\nLanguage=zh\r\nFile1=",

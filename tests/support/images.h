@@ -10,6 +10,7 @@
 
 #include "image/firmware_image.h"
 #include "image/hex_reader.h"
+#include "image/image_builder.h"
 #include "image/read_result.h"
 #include "platform/byte_buffer.h"
 
@@ -60,6 +61,14 @@ inline Runs RunsOf(const image::FirmwareImage& image) {
   for (const image::AddressRun& run : image.runs())
     runs.emplace_back(run.start, std::vector<std::uint8_t>(run.bytes.begin(), run.bytes.end()));
   return runs;
+}
+
+// An image of the given pieces (start, bytes), later pieces winning where they overlap.
+inline image::FirmwareImage ImageOf(const Runs& pieces, image::FileFormat format = image::FileFormat::kHex,
+                                    std::uint8_t fill = 0) {
+  image::ImageBuilder builder;
+  for (const auto& [start, bytes] : pieces) builder.Define(start, bytes);
+  return std::move(builder).Build(format, fill);
 }
 
 }  // namespace duomira::test
