@@ -4,14 +4,16 @@
 # limit of reading the input. The workloads are generated afresh (bench/workloads.py) in a
 # temporary folder; the commands of a job run in turns, round after round, and the table
 # shows the median wall time, the peak memory and the time as a multiple of the fastest
-# peer's. Usage: bench/peers.sh [ROUNDS]   (default 5; a command that has used up 8 s is
-# not run again). TMPDIR chooses the disk the workloads and outputs live on. The peers come
+# peer's. Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used
+# up 8 s is not run again; JOBS: a regular expression the names of the jobs run match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
 # from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
 # for an earlier build of duomira-cli beside every row of ours, so that a change is
 # measured before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
+# Only the jobs whose names match this extended regular expression: bench/peers.sh 5 '^C'.
+only=${2:-.}
 budget_ns=8000000000
 
 tools/ensure-packages.sh srecord binutils python3 python3-intelhex diffutils coreutils time eatmydata
@@ -40,6 +42,7 @@ printf '%-24s %-22s %9s %10s %10s  %s\n' "" "" "" "" "peer" ""
 job() {
   local name=$1
   shift
+  [[ $name =~ $only ]] || return 0
   local -a tools kinds notes commands
   local -A times spent peak failed
   local entry i round
@@ -174,7 +177,28 @@ job "W5 compare" \
   "srec_cmp -v|peer|listing to a file|srec_cmp w5-a.hex -intel w5-b.hex -intel -v >out.txt" \
   "cat|limit|reads both inputs|cat w5-a.hex w5-b.hex"
 
+# Checksums of 8 MiB: computed and printed, and inserted after the image as the output is
+# written. srec_cat prints no checksum: it writes the value alone, cropped and moved to 0.
 worst_ok=0
+head -c $((8 << 20)) w1-16.bin >c-8.bin
+job "C1 8 MiB CRC-32" \
+  "duomira-cli|us||$cli checksum c-8.bin --algorithm CRC-32" \
+  "srec_cat|peer|writes the value alone|srec_cat c-8.bin -binary -crc32-l-e 0x800000 -crop 0x800000 0x800004 -offset -0x800000 -o out.bin -binary" \
+  "cat|limit|reads the input|cat c-8.bin"
+job "C2 8 MiB CRC-16/CCITT-FALSE" \
+  "duomira-cli|us||$cli checksum c-8.bin --algorithm CRC-16/CCITT-FALSE" \
+  "srec_cat|peer|writes the value alone|srec_cat c-8.bin -binary -crc16-b-e 0x800000 -broken -crop 0x800000 0x800002 -offset -0x800000 -o out.bin -binary" \
+  "cat|limit|reads the input|cat c-8.bin"
+job "C3 8 MiB insert CRC-32" \
+  "duomira-cli|us||$cli convert c-8.bin out.bin --insert-checksum CRC-32@800000 -q" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert c-8.bin out.bin --insert-checksum CRC-32@800000 -q" \
+  "srec_cat|peer||srec_cat c-8.bin -binary -crc32-l-e 0x800000 -o out.bin -binary" \
+  "cat|limit|reads the input|cat c-8.bin"
+job "C4 8 MiB 4 checksums" \
+  "duomira-cli|us|one pass|$cli checksum c-8.bin --algorithm CRC-32 --algorithm CRC-16/XMODEM --algorithm CRC-16/CCITT-FALSE --algorithm SUM-32" \
+  "srec_cat|peer|four runs|for f in '-crc32-l-e 0x800000' '-crc16-b-e 0x800000 -xmodem' '-crc16-b-e 0x800000 -broken' '-checksum-pos-l-e 0x800000 4'; do srec_cat c-8.bin -binary \$f -crop 0x800000 0x800004 -offset -0x800000 -o out.bin -binary; done" \
+  "cat|limit|reads the input|cat c-8.bin"
+
 job "W5 shuffled HEX->BIN" \
   "duomira-cli|us||$cli convert w5-shuffled.hex out.bin --to bin" \
   "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w5-shuffled.hex out.bin --to bin" \

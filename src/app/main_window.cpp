@@ -34,13 +34,14 @@
 #include "app/radio_group.h"
 #include "app/window_language.h"
 #include "app/window_texts.h"
+#include "checksum/algorithm.h"
 #include "compare/csv_report.h"
 #include "compare/json_report.h"
-#include "compare/summary_report.h"
 #include "image/hex_number.h"
 #include "image/read_result.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
+#include "operations/summary_line.h"
 #include "package/interface_texts.h"
 #include "platform/block_text_sink.h"
 #include "platform/error_message.h"
@@ -265,11 +266,23 @@ QWidget* MainWindow::BuildViews() {
   summaryLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Never cut off: a line too long for the pane goes on in the next.
   summaryLine_->setWordWrap(true);
+  // The algorithm of the line's checksums, by its catalogue name; CRC-32 unless chosen.
+  summaryChecksumChoice_ = new QComboBox(reportPage);
+  summaryChecksumChoice_->setObjectName(QStringLiteral("summaryChecksumChoice"));
+  for (const checksum::Algorithm& algorithm : checksum::Algorithms()) {
+    summaryChecksumChoice_->addItem(QString::fromStdString(algorithm.name()));
+  }
+  summaryChecksumChoice_->setCurrentText(QString::fromStdString(operations::SummaryAlgorithm("").name()));
+  connect(summaryChecksumChoice_, &QComboBox::activated, this,
+          [this](int index) { ChooseSummaryChecksum(summaryChecksumChoice_->itemText(index)); });
+  auto* summaryRow = new QHBoxLayout();
+  summaryRow->addWidget(summaryLine_, 1);
+  summaryRow->addWidget(summaryChecksumChoice_, 0, Qt::AlignTop);
   auto* reportLayout = new QVBoxLayout(reportPage);
   reportLayout->setContentsMargins(0, 0, 0, 0);
   reportLayout->setSpacing(2);
   reportLayout->addWidget(reportPane_, 1);
-  reportLayout->addWidget(summaryLine_);
+  reportLayout->addLayout(summaryRow);
   viewTabs_->addTab(reportPage, QString());
   connect(reportPane_, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(); }); });
   connect(reportPane_, &PaneView::exportCsvRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kCsv); }); });
@@ -460,11 +473,24 @@ void MainWindow::ChooseLanguage(const QString& code) {
   reportPane_->Clear();
   for (const auto& part : paneParts_) part();
   reportPane_->ScrollToLine(top);
-  if (summarized_) {
-    auto summary = std::make_shared<std::string>();
-    RunInBackground([comparison = summarized_, summary] { *summary = compare::SummaryLine(*comparison); },
-                    [this, summary] { summaryLine_->setText(QString::fromStdString(*summary)); });
-  }
+  RemakeSummaryLine();
+}
+
+void MainWindow::ChooseSummaryChecksum(const QString& name) {
+  if (Busy()) return;
+  summaryChecksumChoice_->setCurrentText(QString::fromStdString(operations::SummaryAlgorithm(name.toStdString()).name()));
+  RemakeSummaryLine();
+}
+
+void MainWindow::RemakeSummaryLine() {
+  if (!summarized_) return;
+  auto summary = std::make_shared<std::string>();
+  RunInBackground(
+      [comparison = summarized_, summary,
+       algorithm = operations::SummaryAlgorithm(summaryChecksumChoice_->currentText().toStdString())] {
+        *summary = operations::SummaryLine(*comparison, algorithm);
+      },
+      [this, summary] { summaryLine_->setText(QString::fromStdString(*summary)); });
 }
 
 void MainWindow::FillPane(std::function<void()> part, bool replaces) {
@@ -486,6 +512,7 @@ void MainWindow::ReadSettings() {
   lenientHexBox_->setChecked(stored.lenientHex);
   languageChoice_->setCurrentIndex(std::max(0, languageChoice_->findData(QString::fromStdString(stored.language))));
   UseLanguage(WindowLanguage(stored.language));
+  summaryChecksumChoice_->setCurrentText(QString::fromStdString(operations::SummaryAlgorithm(stored.summaryChecksum).name()));
 }
 
 void MainWindow::WriteSettings() {
@@ -500,6 +527,7 @@ void MainWindow::WriteSettings() {
   stored.language = languageChoice_->currentData().toString().toStdString();
   stored.compareOnChange = compareOnChangeBox_->isChecked();
   stored.lenientHex = lenientHexBox_->isChecked();
+  stored.summaryChecksum = summaryChecksumChoice_->currentText().toStdString();
   settings::WriteSettings(settingsPath_, stored);
 }
 
@@ -635,9 +663,10 @@ void MainWindow::Compare(Trigger trigger) {
   auto summary = std::make_shared<std::string>();
   auto messages = std::make_shared<RecordingSink>();
   RunInBackground(
-      [inputs1, inputs2, mode, compared, summary, messages] {
+      [inputs1, inputs2, mode, compared, summary, messages,
+       algorithm = operations::SummaryAlgorithm(summaryChecksumChoice_->currentText().toStdString())] {
         *compared = operations::CompareFileBlocks(inputs1, inputs2, mode, *messages);
-        if (*compared) *summary = compare::SummaryLine(**compared);
+        if (*compared) *summary = operations::SummaryLine(**compared, algorithm);
       },
       [this, trigger, compared, summary, messages, place, topLine] {
         if (trigger == Trigger::kUser) {

@@ -94,6 +94,10 @@ class MainWindow : public QWidget {
   void ReadSettings();
   void WriteSettings();
   void ChooseLanguage(const QString& code);
+  // The algorithm of the summary line's checksums, by its name; the line made again with it.
+  void ChooseSummaryChecksum(const QString& name);
+  // The summary line of the comparison shown, made again in the background.
+  void RemakeSummaryLine();
   void PickFile(FileBlockWidget& block);
   void SaveImageAs(FileBlockWidget& block, image::FileFormat format);
   // The save dialog of a format the window writes: BIN, HEX or S-record.
@@ -158,6 +162,7 @@ class MainWindow : public QWidget {
   QTabWidget* viewTabs_ = nullptr;
   PaneView* reportPane_ = nullptr;
   QLabel* summaryLine_ = nullptr;
+  QComboBox* summaryChecksumChoice_ = nullptr;
   SideBySideView* sideBySideView_ = nullptr;
   QPushButton* previousButton_ = nullptr;
   QPushButton* nextButton_ = nullptr;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,11 +31,19 @@ class Arguments {
   // The options given, by name, for checks that go through all of them.
   const std::map<std::string, std::vector<std::string>, std::less<>>& Given() const { return given_; }
 
-  void Add(const std::string& name, std::string value) { given_[name].push_back(std::move(value)); }
+  // Every option given with its value, in the order of the command line, for options whose
+  // values act one after the other across options (stamps and insertions).
+  const std::vector<std::pair<std::string, std::string>>& InOrder() const { return inOrder_; }
+
+  void Add(const std::string& name, std::string value) {
+    inOrder_.emplace_back(name, value);
+    given_[name].push_back(std::move(value));
+  }
 
  private:
   const Command* command_;
   std::map<std::string, std::vector<std::string>, std::less<>> given_;
+  std::vector<std::pair<std::string, std::string>> inOrder_;
 };
 
 // A command line refused: the message, a detail line where there is one, whether the

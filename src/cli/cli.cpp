@@ -86,14 +86,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << "duomira-cli " << kVersion << "\n";
     return kExitSuccess;
   }
-  const Command* command = FindCommand(args[0]);
+  std::size_t commandWords = 0;
+  const Command* command = CommandOfLine(args, commandWords);
   if (command == nullptr) {
     err << UsageText({"unknown command '" + args[0] + "'"}, nullptr);
     return kExitFailure;
   }
   texts::SetLanguage(
       texts::LanguageByCode(ValueAsked(*command, args, kLanguageOption).value_or("")).value_or(texts::Language::kChinese));
-  auto parsed = ParseArguments(*command, std::vector<std::string>(args.begin() + 1, args.end()));
+  const std::vector<std::string> commandArgs(args.begin() + static_cast<std::ptrdiff_t>(commandWords), args.end());
+  auto parsed = ParseArguments(*command, commandArgs);
   const Arguments* arguments = std::get_if<Arguments>(&parsed);
   if (arguments != nullptr && arguments->Has(kHelpOption)) {
     out << CommandHelp(*command);

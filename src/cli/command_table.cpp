@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "cli/checksum_command.h"
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
 #include "cli/dump_command.h"
 #include "cli/form_option_parsing.h"
 #include "cli/help_command.h"
+#include "cli/image_edit_options.h"
 #include "cli/info_command.h"
 #include "cli/option_checks.h"
 #include "cli/option_values.h"
@@ -375,6 +377,10 @@ Command ConvertCommand() {
           "once it has been written completely: on any error it stays as it was. A symbolic link stays and the "
           "file it names is replaced; standard output (-), FIFOs, character devices and sockets are written as "
           "streams.\n\n"
+          "Before it is written, --insert-checksum, --stamp, --stamp-string and --stamp-length write fields into the "
+          "image, one after the other in the order given, so that a checksum covers a length stamped before it; "
+          "each field written is told on standard error. A field is refused where it meets defined bytes other than "
+          "--placeholder, unless --force.\n\n"
           "Exit status 0 on success, 2 on any error.",
       .operands = {{"INPUT"}, {"OUTPUT"}},
       .options = WithCommonOptions(
@@ -411,7 +417,8 @@ Command ConvertCommand() {
                   {
                       StrictOption(),
                       LenientOption(),
-                  }})),
+                  },
+                  ImageEditOptions()})),
       .run = RunConvert,
   };
 }
@@ -478,6 +485,122 @@ Command DumpCommand() {
   };
 }
 
+// The options of the checksum commands that say what is covered and by which algorithm.
+Option AlgorithmOption(bool repeatable, std::string defaultValue) {
+  return {.name = "algorithm",
+          .kind = ValueKind::kText,
+          .valueName = "NAME",
+          .defaultValue = std::move(defaultValue),
+          .description =
+              "The algorithm, by its name or an alias in any letter case (CRC-32, CRC-16/CCITT-FALSE, "
+              "CRC-16/MODBUS, CRC-32/MPEG-2, CRC-8/SMBUS, CRC-32/STM32, SUM-8/NEG, FLETCHER-16, ADLER-32, "
+              "SHA-256, ...; checksum --list lists them all), or a CRC model by its parameters: "
+              "width=32 poly=0x04c11db7 init=0xffffffff refin=false refout=false xorout=0 (check= and "
+              "residue= are checked where given)." +
+              std::string(repeatable ? " Repeat it for several values in one pass." : ""),
+          .repeatable = repeatable};
+}
+
+std::vector<Option> CoverageOptions() {
+  return {
+      {.name = "range",
+       .kind = ValueKind::kText,
+       .valueName = "RANGE",
+       .description = "The addresses covered, both ends included: A..B, A+LENGTH (hexadecimal). By default the image "
+                      "from its lowest to its highest address, the bytes 'convert --to bin --base lowest' writes."},
+      {.name = "fill",
+       .kind = ValueKind::kByte,
+       .valueName = "XX",
+       .defaultValue = "00",
+       .description = "The byte that stands for an address of the range FILE leaves undefined: the gaps of a HEX, "
+                      "S-record or ELF file and what a range reaches beyond the file. The output counts them.",
+       .badValueMessage = image::BadFillMessage},
+      FormatOption("", 0, "FILE"),
+      BaseOption("", 0, "The address of FILE's first byte, where FILE is read as BIN.", AppliesToBinInput),
+  };
+}
+
+std::vector<Option> ChecksumOptions(std::vector<Option> own) {
+  return WithCommonOptions(
+      Joined({own, CoverageOptions(), InputFormOptions("", 0, "FILE", false), {StrictOption(), LenientOption()}}));
+}
+
+Option AtOption(const std::string& description) {
+  return {.name = "at", .kind = ValueKind::kAddress, .valueName = "ADDR", .description = description};
+}
+
+Command ChecksumCommand() {
+  return {
+      .name = "checksum",
+      .summary = "compute an image's CRCs, sums, Fletcher, Adler-32 or SHA-256",
+      .description =
+          "Computes each algorithm's value over the range of FILE's image and prints it after the range, the count "
+          "of bytes covered and how many of them the fill stood for. All algorithms take the bytes in one pass; a "
+          "gap costs a CRC a few steps however large it is. With --list, prints every algorithm instead: name, "
+          "check value (of the ASCII bytes 123456789), parameters and aliases.\n\n"
+          "checksum verify and checksum identify check a value that the image holds.\n\n"
+          "Exit status 0 on success, 2 on any error.",
+      .operands = {{"FILE", ValueKind::kFile, true}},
+      .options = ChecksumOptions({
+          AlgorithmOption(true, "CRC-32"),
+          {.name = "list", .description = "List the algorithms with their parameters and check values."},
+      }),
+      .run = RunChecksum,
+  };
+}
+
+Command ChecksumVerifyCommand() {
+  return {
+      .name = "checksum verify",
+      .summary = "check the checksum an image holds at an address",
+      .description =
+          "Reads the value FILE's image holds at --at, as wide as the algorithm's value and in the byte order "
+          "--endian names, computes the algorithm's value over the range without those bytes and compares the two; "
+          "prints both.\n\n"
+          "Exit status 0 when they match, 1 when they do not, 2 on any error (the value's bytes not all defined "
+          "among them).",
+      .operands = {{"FILE"}},
+      .options = ChecksumOptions({
+          AlgorithmOption(false, ""),
+          AtOption("The address of the stored value."),
+          {.name = "endian",
+           .kind = ValueKind::kChoice,
+           .valueName = "ORDER",
+           .choices = {{"little", {"le"}}, {"big", {"be"}}},
+           .defaultValue = "little",
+           .description = "The byte order of the stored value."},
+      }),
+      .run = RunChecksumVerify,
+  };
+}
+
+Command ChecksumIdentifyCommand() {
+  return {
+      .name = "checksum identify",
+      .summary = "find the algorithms that give a value an image holds",
+      .description =
+          "Computes every algorithm of checksum --list over the range of FILE's image and prints those whose value "
+          "the stored bytes hold, read as a little- or a big-endian number, with the byte orders that match. The "
+          "bytes are those at --at (left out of the range) or the --value given.\n\n"
+          "Exit status 0 when an algorithm gives the value, 1 when none does, 2 on any error.",
+      .operands = {{"FILE"}},
+      .options = ChecksumOptions({
+          AtOption("The address of the stored value, which is left out of the range."),
+          {.name = "width",
+           .kind = ValueKind::kCount,
+           .valueName = "N",
+           .defaultValue = "4",
+           .description = "The bytes of the stored value at --at: 1 to 8, or 32 for a SHA-256 digest."},
+          {.name = "value",
+           .kind = ValueKind::kText,
+           .valueName = "V",
+           .description = "The stored value, in hexadecimal, with or without 0x: two digits a byte, most "
+                          "significant first."},
+      }),
+      .run = RunChecksumIdentify,
+  };
+}
+
 Command HelpCommand() {
   return {
       .name = "help",
@@ -490,7 +613,9 @@ Command HelpCommand() {
 }
 
 const std::vector<Command>& Table() {
-  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), InfoCommand(), DumpCommand(), HelpCommand()};
+  static const std::vector<Command> commands = {
+      CompareCommand(),        ConvertCommand(),          InfoCommand(), DumpCommand(), ChecksumCommand(),
+      ChecksumVerifyCommand(), ChecksumIdentifyCommand(), HelpCommand()};
   return commands;
 }
 
@@ -503,6 +628,29 @@ const Command* FindCommand(std::string_view name) {
     if (command.name == name) return &command;
   }
   return nullptr;
+}
+
+const Command* CommandOfLine(const std::vector<std::string>& args, std::size_t& words) {
+  words = 0;
+  if (args.empty()) return nullptr;
+  if (args.size() > 1) {
+    if (const Command* sub = FindCommand(args[0] + " " + args[1]); sub != nullptr) {
+      words = 2;
+      return sub;
+    }
+  }
+  const Command* command = FindCommand(args[0]);
+  if (command != nullptr) words = 1;
+  return command;
+}
+
+std::vector<std::string> SubcommandWords(const Command& command) {
+  std::vector<std::string> words;
+  const std::string prefix = command.name + " ";
+  for (const Command& each : Table()) {
+    if (each.name.starts_with(prefix)) words.push_back(each.name.substr(prefix.size()));
+  }
+  return words;
 }
 
 bool IsCommonOption(const Option& option) {

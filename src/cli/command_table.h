@@ -1,7 +1,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 
@@ -12,7 +14,19 @@ namespace duomira::cli {
 // adding an option is adding its entry here (and using its value in the command).
 std::span<const Command> Commands();
 
+// The command of that name; a subcommand by its full name ("checksum verify").
 const Command* FindCommand(std::string_view name);
+
+// The command a command line starts with: a subcommand where the first two words name one
+// ("checksum verify FILE"), else the command the first word names; `words` receives how many
+// words named it. nullptr for none.
+const Command* CommandOfLine(const std::vector<std::string>& args, std::size_t& words);
+
+// A subcommand is named by its command's name, a blank and a word of its own.
+inline bool IsSubcommand(const Command& command) { return command.name.find(' ') != std::string::npos; }
+
+// The words of the subcommands of a command ("verify identify" of checksum), in the table's order.
+std::vector<std::string> SubcommandWords(const Command& command);
 
 // The options every command of work takes besides its own (--quiet, --encoding, --lang,
 // --help), as the help and the manual page list them apart.

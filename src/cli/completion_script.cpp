@@ -1,5 +1,7 @@
 #include "cli/completion_script.h"
 
+#include <algorithm>
+
 #include "cli/command_table.h"
 
 namespace duomira::cli {
@@ -22,10 +24,19 @@ std::string OperandKinds(const Command& command) {
   return kinds;
 }
 
+// The words that name a command; a subcommand's word comes after its command's.
 std::string CommandNames() {
   std::string names;
-  for (const Command& command : Commands()) names += (names.empty() ? "" : " ") + command.name;
+  for (const Command& command : Commands()) {
+    if (!IsSubcommand(command)) names += (names.empty() ? "" : " ") + command.name;
+  }
   return names;
+}
+
+std::string Joined(const std::vector<std::string>& words, const std::string& between) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : between) + word;
+  return joined;
 }
 
 // The shell's single-quoted form of text.
@@ -68,14 +79,28 @@ std::string ZshOptionSpec(const Option& option) {
   return ShellQuoted(spec + names + body);
 }
 
+// The _arguments call for a command's options and operands, each line after `indent`.
+std::string ZshArguments(const Command& command, const std::string& indent) {
+  std::string call = indent + "_arguments -s -S";
+  for (const Option& option : command.options) call += " \\\n" + indent + "  " + ZshOptionSpec(option);
+  int position = 1;
+  for (const Operand& operand : command.operands) {
+    const std::string action = operand.kind == ValueKind::kChoice ? "(" + CommandNames() + ")" : "_files";
+    call += " \\\n" + indent + "  " +
+            ShellQuoted(std::to_string(position++) + (operand.optional ? "::" : ":") + operand.name + ":" + action);
+  }
+  return call;
+}
+
 }  // namespace
 
 std::string BashCompletion(std::string_view scriptTemplate) {
   std::string table = "_duomira_cli_commands=\"" + CommandNames() + "\"\n\n";
   table +=
-      "# _duomira_cli_table COMMAND sets, for the command: options (the long names completion\n"
-      "# offers), valued (every name of an option that takes a value), repeatable and operands\n"
-      "# (what each operand is: file or command). Fails for no command.\n"
+      "# _duomira_cli_table COMMAND sets, for the command (\"checksum verify\" for a subcommand):\n"
+      "# options (the long names completion offers), valued (every name of an option that takes a\n"
+      "# value), repeatable, operands (what each operand is: file or command) and subcommands (the\n"
+      "# words that may follow the command). Fails for no command.\n"
       "_duomira_cli_table() {\n  case $1 in\n";
   std::string values =
       "# _duomira_cli_values COMMAND OPTION sets values: the words the option's value may be,\n"
@@ -95,8 +120,9 @@ std::string BashCompletion(std::string_view scriptTemplate) {
       }
       if (option.repeatable) repeatable += (repeatable.empty() ? "" : " ") + name;
     }
-    table += "  " + command.name + ")\n    options=\"" + options + "\"\n    valued=\"" + valued + "\"\n    repeatable=\"" +
-             repeatable + "\"\n    operands=\"" + OperandKinds(command) + "\"\n    ;;\n";
+    table += "  \"" + command.name + "\")\n    options=\"" + options + "\"\n    valued=\"" + valued + "\"\n    repeatable=\"" +
+             repeatable + "\"\n    operands=\"" + OperandKinds(command) + "\"\n    subcommands=\"" +
+             Joined(SubcommandWords(command), " ") + "\"\n    ;;\n";
   }
   table += "  *) return 1 ;;\n  esac\n}\n\n";
   values += "  *) values=\"\" ;;\n  esac\n}\n";
@@ -115,7 +141,9 @@ std::string ZshCompletion() {
       "_duomira-cli() {\n"
       "  local -a commands\n"
       "  commands=(\n";
-  for (const Command& command : Commands()) script += "    " + ShellQuoted(command.name + ":" + command.summary) + "\n";
+  for (const Command& command : Commands()) {
+    if (!IsSubcommand(command)) script += "    " + ShellQuoted(command.name + ":" + command.summary) + "\n";
+  }
   script +=
       "  )\n"
       "  if (( CURRENT == 2 )); then\n"
@@ -131,15 +159,21 @@ std::string ZshCompletion() {
       "  (( CURRENT-- ))\n"
       "  case $command in\n";
   for (const Command& command : Commands()) {
-    script += "  " + command.name + ")\n    _arguments -s -S";
-    for (const Option& option : command.options) script += " \\\n      " + ZshOptionSpec(option);
-    int position = 1;
-    for (const Operand& operand : command.operands) {
-      const std::string action = operand.kind == ValueKind::kChoice ? "(" + CommandNames() + ")" : "_files";
-      script +=
-          " \\\n      " + ShellQuoted(std::to_string(position++) + (operand.optional ? "::" : ":") + operand.name + ":" + action);
+    if (IsSubcommand(command)) continue;
+    script += "  " + command.name + ")\n";
+    const std::vector<std::string> subcommands = SubcommandWords(command);
+    if (subcommands.empty()) {
+      script += ZshArguments(command, "    ") + "\n    ;;\n";
+      continue;
     }
-    script += "\n    ;;\n";
+    // A subcommand's word, once typed, is the command: the words shift past it.
+    script += "    if (( CURRENT > 2 )) && [[ $words[2] == (" + Joined(subcommands, "|") +
+              ") ]]; then\n      local subcommand=$words[2]\n      shift words\n      (( CURRENT-- ))\n"
+              "      case $subcommand in\n";
+    for (const std::string& word : subcommands) {
+      script += "      " + word + ")\n" + ZshArguments(*FindCommand(command.name + " " + word), "        ") + "\n        ;;\n";
+    }
+    script += "      esac\n    else\n" + ZshArguments(command, "      ") + "\n    fi\n    ;;\n";
   }
   return script + "  esac\n}\n\n_duomira-cli \"$@\"\n";
 }
@@ -147,10 +181,13 @@ std::string ZshCompletion() {
 std::string CompletionTable() {
   std::string table;
   for (const Command& command : Commands()) {
-    table += "command " + command.name + (command.operands.empty() ? "" : " " + OperandKinds(command)) + "\n";
+    // One word for the command, as the readers of the table split lines at blanks.
+    std::string name = command.name;
+    std::replace(name.begin(), name.end(), ' ', '/');
+    table += "command " + name + (command.operands.empty() ? "" : " " + OperandKinds(command)) + "\n";
     for (const Option& option : command.options) {
       const std::string offered = OfferedValues(option);
-      table += "option " + command.name + " --" + option.name + (option.TakesValue() ? " value" : " flag") +
+      table += "option " + name + " --" + option.name + (option.TakesValue() ? " value" : " flag") +
                (offered.empty() ? "" : " " + offered) + "\n";
     }
   }

@@ -14,7 +14,7 @@ std::string ZshCompletion();
 
 // The command table in lines a test reads: "command NAME OPERAND-KIND...", then for each
 // of its options "option COMMAND --NAME flag|value [CHOICE...]", where a file value shows
-// as "@files".
+// as "@files". A subcommand's NAME joins its words with "/": "checksum/verify".
 std::string CompletionTable();
 
 }  // namespace duomira::cli

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/form_option_parsing.h"
+#include "cli/image_edit_options.h"
 #include "cli/inputs.h"
 #include "cli/option_checks.h"
 #include "cli/stream_message_sink.h"
@@ -66,10 +67,10 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   if (start.fromLowest) block.baseText = std::string(image::kDefaultBase);
 
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  std::optional<image::LoadedImage> image = LoadInput(block, sink);
   if (!image) return kExitFailure;
   ShowWarnings(image->warnings, outputs.err);
-  const Situation situation{{{"INPUT", image->format()}}, *target};
+  const Situation situation{{{"INPUT", image->format()}}, *target, InsertsChecksums(arguments)};
   std::optional<std::string> inapplicable = FindInapplicableOption(self, arguments, situation);
   if (!inapplicable && start.fromLowest && *target != image::FileFormat::kBin) {
     inapplicable = "--base lowest applies to a BIN output; the output is " + FormatCaption(*target);
@@ -81,6 +82,7 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
                       self);
   }
   if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
+  if (!EditImageByOptions(self, arguments, *image, outputs)) return kExitFailure;
 
   std::uint32_t binBase = 0;
   if (*target == image::FileFormat::kBin) {

@@ -111,7 +111,8 @@ std::string ProgramHelp() {
   std::size_t nameWidth = 0;
   for (const Command& command : Commands()) nameWidth = std::max(nameWidth, command.name.size());
   for (const Command& command : Commands()) {
-    help += "  " + command.name + std::string(nameWidth - command.name.size() + 3, ' ') + command.summary + "\n";
+    const std::size_t column = nameWidth + 5;
+    help += "  " + command.name + Wrap(command.summary, column, kWidth).substr(command.name.size() + 2);
   }
   return help + "\n" + Wrap(std::string(kNumbersSentence) + " " + kNamesSentence, 0, kWidth) + "\n" +
          Wrap(

@@ -45,7 +45,10 @@ std::string SynopsisValue(const Option& option) {
 std::string Synopsis() {
   std::string roff;
   for (const Command& command : Commands()) {
-    roff += ".SY duomira\\-cli\\ " + RoffText(command.name) + "\n";
+    // .SY takes one word: the blank of a subcommand's name is an unbreakable one.
+    std::string name = RoffText(command.name);
+    for (std::size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 2)) name.replace(at, 1, "\\ ");
+    roff += ".SY duomira\\-cli\\ " + name + "\n";
     for (const Operand& operand : command.operands) {
       roff += operand.optional ? ".RI [ " + operand.name + " ]\n" : ".I " + operand.name + "\n";
     }

@@ -38,6 +38,7 @@ struct Situation {
   };
   std::vector<Input> inputs;
   std::optional<image::FileFormat> output;
+  bool checksumsInserted = false;  // the fill of a HEX, S-record or ELF input counts in them
 };
 
 struct Option;

@@ -62,8 +62,8 @@ std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& op
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
   const bool filled = situation.output && WritesFill(*situation.output);
-  if (records && filled) return std::nullopt;
-  return "applies to a " + RecordFormats() + " input written as " + FillWritingFormats() + "; " +
+  if (records && (filled || situation.checksumsInserted)) return std::nullopt;
+  return "applies to a " + RecordFormats() + " input written as " + FillWritingFormats() + " or given --insert-checksum; " +
          (records ? OutputIsText(situation) : IsText(input));
 }
 

@@ -22,10 +22,15 @@ std::string AddressOrDash(const std::optional<std::uint32_t>& address) { return 
 }  // namespace
 
 std::string SummaryLine(const Comparison& comparison) {
+  return SummaryLine(comparison, "CRC32", image::Crc32Text(image::ImageCrc32(comparison.image1)),
+                     image::Crc32Text(image::ImageCrc32(comparison.image2)));
+}
+
+std::string SummaryLine(const Comparison& comparison, std::string_view algorithm, std::string_view value1,
+                        std::string_view value2) {
   const DifferenceTotals totals = comparison.report.Totals();
   return texts::Fill(texts::kSummaryLine, {std::to_string(totals.differing()), std::to_string(totals.ranges), image::kFile1Label,
-                                           image::Crc32Text(image::ImageCrc32(comparison.image1)), image::kFile2Label,
-                                           image::Crc32Text(image::ImageCrc32(comparison.image2))});
+                                           value1, image::kFile2Label, value2, algorithm});
 }
 
 void WriteSummaryReport(const Comparison& comparison, platform::TextSink& out) {

@@ -18,5 +18,8 @@ void WriteSummaryReport(const Comparison& comparison, platform::TextSink& out);
 // The comparison in one line, as the window shows it under the report:
 // "差异 N 字节 / R 段 · 文件1 CRC32 XXXXXXXX · 文件2 CRC32 XXXXXXXX".
 std::string SummaryLine(const Comparison& comparison);
+// The same with the checksums of another algorithm: its name and the images' values.
+std::string SummaryLine(const Comparison& comparison, std::string_view algorithm, std::string_view value1,
+                        std::string_view value2);
 
 }  // namespace duomira::compare

@@ -40,6 +40,7 @@ WindowSettings ReadSettings(const std::string& iniPath) {
   settings.language = ini.ReadString(kSection, "Language", defaults.language);
   settings.compareOnChange = ini.ReadInteger(kSection, "CompareOnChange", 0) != 0;
   settings.lenientHex = ini.ReadInteger(kSection, "LenientHex", 0) != 0;
+  settings.summaryChecksum = ini.ReadString(kSection, "SummaryChecksum", defaults.summaryChecksum);
   return settings;
 }
 
@@ -63,6 +64,7 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteString(kSection, "Language", settings.language);
   ini.WriteInteger(kSection, "CompareOnChange", settings.compareOnChange ? 1 : 0);
   ini.WriteInteger(kSection, "LenientHex", settings.lenientHex ? 1 : 0);
+  ini.WriteString(kSection, "SummaryChecksum", settings.summaryChecksum);
   // The user's configuration folder may not exist before the first write.
   platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();

@@ -22,7 +22,8 @@ struct BlockSettings {
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,
 // where the window was, how large, which view it showed, its language, whether it
-// compares again when a file it shows changes and whether it reads HEX files leniently. Item indexes are stored as read; the
+// compares again when a file it shows changes, whether it reads HEX files leniently and
+// the summary line's checksum algorithm. Item indexes are stored as read; the
 // window clamps them to its controls and itself to the screen.
 struct WindowSettings {
   std::array<BlockSettings, 2> blocks;
@@ -37,6 +38,7 @@ struct WindowSettings {
   bool compareOnChange = false;
   // Lower-case digits, blank lines and blanks after a record accepted in HEX files.
   bool lenientHex = false;
+  std::string summaryChecksum{};  // the algorithm of the summary line's checksums; empty: CRC-32
 };
 
 // "Duomira.ini" in the folder.

@@ -44,9 +44,9 @@ inline constexpr Text kMoreLines{"（另有 %1 行差异未列出）", "(differi
 inline constexpr Text kIgnoredLine{"已忽略 %1 字节，%2 段（其中 %3 字节不同）",
                                    "Ignored bytes %1, ranges %2 (differing among them: %3)"};
 // The comparison in one line: %1 bytes in %2 ranges, %3 and %5 the blocks' names, %4 and
-// %6 their CRC-32s.
-inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 CRC32 %4 · %5 CRC32 %6",
-                                   "Differing bytes %1 / ranges %2 · %3 CRC32 %4 · %5 CRC32 %6"};
+// %6 their checksums by the algorithm %7 ("CRC32" unless another is chosen).
+inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 %7 %4 · %5 %7 %6",
+                                   "Differing bytes %1 / ranges %2 · %3 %7 %4 · %5 %7 %6"};
 
 // The summary report's names of facts, each followed by ": " and its value.
 inline constexpr Text kDifferingBytesFact{"差异字节", "Differing bytes"};
@@ -68,6 +68,15 @@ inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
 // What a container file said of its device: the UF2 family read, the DfuSe suffix's device.
 inline constexpr Text kUf2FamilyFact{"UF2家族", "UF2 family"};
 inline constexpr Text kDfuDeviceFact{"DFU设备", "DFU device"};
+// The facts of a checksum: the bytes it covered, of them the ones the fill stood for (%1
+// the count, %2 the fill byte), the stored value (%1 its address, %2 its byte order).
+inline constexpr Text kFilledBytesFact{"填充字节数", "Filled bytes"};
+inline constexpr Text kFilledBytesValue{"%1（填充值 %2）", "%1 (fill %2)"};
+inline constexpr Text kAlgorithmFact{"算法", "Algorithm"};
+inline constexpr Text kStoredFact{"存储值（%1，%2）", "Stored (%1, %2)"};
+inline constexpr Text kComputedFact{"计算值", "Computed"};
+inline constexpr Text kMatchFact{"一致", "Match"};
+inline constexpr Text kNoAlgorithmMatches{"没有算法得出该值", "No algorithm gives the value"};
 // %1 the block's name, %2 the fact.
 inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
 

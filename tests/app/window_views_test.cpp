@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -6,6 +7,7 @@
 
 #include "app/byte_layout.h"
 #include "app/side_by_side_view.h"
+#include "checksum/algorithm.h"
 #include "image/image_checksums.h"
 #include "image/image_text.h"
 #include "platform/whole_file.h"
@@ -285,6 +287,20 @@ class WindowViewsTest : public test::WindowFixture {
         image::Crc32Text(image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
     QVERIFY2(summary->text().startsWith(QStringLiteral("差异 3 字节 / 1 段 · 文件1 CRC32 ")), qPrintable(summary->text()));
     QVERIFY(summary->text().endsWith(QStringLiteral(" · 文件2 CRC32 ") + crc2));
+    // Another algorithm for the line, kept across a restart.
+    auto* algorithm = Find<QComboBox>(*window, "summaryChecksumChoice");
+    QCOMPARE(algorithm->currentText(), QStringLiteral("CRC-32/ISO-HDLC"));
+    const int modbus = algorithm->findText(QStringLiteral("CRC-16/MODBUS"));
+    QVERIFY(modbus >= 0);
+    algorithm->setCurrentIndex(modbus);
+    emit algorithm->activated(modbus);
+    WaitIdle(*window);
+    const std::string binBytes = test::ReadFile(bin_.toStdString());
+    const QString modbus2 =
+        QString::fromStdString(checksum::FindAlgorithm("CRC-16/MODBUS")
+                                   .algorithm->Compute({reinterpret_cast<const std::uint8_t*>(binBytes.data()), binBytes.size()})
+                                   .Text());
+    QVERIFY2(summary->text().endsWith(QStringLiteral(" · 文件2 CRC-16/MODBUS ") + modbus2), qPrintable(summary->text()));
 
     const std::string csv = dir_->File("report.csv");
     const std::string json = dir_->File("report.json");
@@ -295,7 +311,8 @@ class WindowViewsTest : public test::WindowFixture {
     WaitIdle(*window);
     QCOMPARE(
         test::ReadFile(csv),
-        std::string("address,file1,file2,kind\r\n0x00000002,03,00,both\r\n0x00000003,,FF,file2-only\r\n0x00000004,,00,file2-only\r\n"));
+        std::string(
+            "address,file1,file2,kind\r\n0x00000002,03,00,both\r\n0x00000003,,FF,file2-only\r\n0x00000004,,00,file2-only\r\n"));
     QCOMPARE(service_.dialogs[0].defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(service_.dialogs[1].defaultSuffix, QStringLiteral("json"));
     const std::string exported = test::ReadFile(json);
@@ -310,6 +327,8 @@ class WindowViewsTest : public test::WindowFixture {
     Click(*window, "helpButton");
     emit Pane(*window)->exportCsvRequested();
     QCOMPARE(service_.dialogs.size(), 2);
+    QVERIFY(window->close());
+    QCOMPARE(Find<QComboBox>(*OpenWindow(), "summaryChecksumChoice")->currentText(), QStringLiteral("CRC-16/MODBUS"));
   }
 
   // The pane is saved on the worker thread, its lines made as they are written: a report

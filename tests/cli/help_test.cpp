@@ -50,7 +50,7 @@ TEST(HelpTest, TheProgramsHelpListsEveryCommand) {
     EXPECT_EQ(run.out, ProgramHelp());
     for (const Command& command : Commands()) {
       EXPECT_NE(run.out.find("  " + command.name + " "), std::string::npos) << command.name;
-      EXPECT_NE(run.out.find(command.summary + "\n"), std::string::npos) << command.name;
+      EXPECT_NE(Unwrapped(run.out).find(command.name + " " + command.summary), std::string::npos) << command.name;
     }
   }
 }
@@ -76,7 +76,9 @@ TEST(ManPageTest, TextIsTakenLiterally) {
 
 TEST(ManPageTest, EveryPlaceholderIsFilled) {
   const std::string page = ManPage(".TH X 1 \"\" \"Duomira @VERSION@\"\n@SYNOPSIS@\n@COMMANDS@\n@OPTIONS@\n@NUMBERS@\n");
-  EXPECT_EQ(page.find('@'), std::string::npos) << page;
+  for (const char* placeholder : {"@VERSION@", "@SYNOPSIS@", "@COMMANDS@", "@OPTIONS@", "@NUMBERS@"}) {
+    EXPECT_EQ(page.find(placeholder), std::string::npos) << page;
+  }
   for (const Command& command : Commands()) {
     for (const Option& option : command.options) EXPECT_NE(page.find(RoffText("--" + option.name)), std::string::npos);
   }

@@ -93,12 +93,12 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
        "-"},
       {{"info", hex, "--base", "08000000"}, "--base applies to a BIN input; FILE is HEX", "-"},
       {{"convert", hex, dir.File("out.hex"), "--fill", "FF"},
-       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array; the "
-       "output is HEX",
+       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array or "
+       "given --insert-checksum; the output is HEX",
        "-"},
       {{"convert", bin, dir.File("out.bin"), "--fill", "FF"},
-       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array; "
-       "INPUT is BIN",
+       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array or "
+       "given --insert-checksum; INPUT is BIN",
        "-"},
       {{"convert", hex, dir.File("out.srec"), "--base", "100"},
        "--base applies to a BIN input or a BIN output; INPUT is HEX and the output is S-Record",

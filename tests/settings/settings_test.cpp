@@ -23,7 +23,7 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   EXPECT_EQ(test::ReadFile(path),
             "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
             "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nLeft=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
-            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\n");
+            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\nSummaryChecksum=\r\n");
 }
 
 TEST(SettingsTest, ValuesComeBackAsStored) {
@@ -45,6 +45,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   written.language = "zh";
   written.compareOnChange = true;
   written.lenientHex = true;
+  written.summaryChecksum = "CRC-16/MODBUS";
   WriteSettings(path, written);
   read = ReadSettings(path);
   for (std::size_t b = 0; b < 2; ++b) {
@@ -58,6 +59,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.language, "zh");
   EXPECT_TRUE(read.compareOnChange);
   EXPECT_TRUE(read.lenientHex);
+  EXPECT_EQ(read.summaryChecksum, "CRC-16/MODBUS");
   EXPECT_EQ(test::ReadFile(path).rfind("[Recent]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=FF\r\n"
                                        "Compare=1\r\nLanguage=zh\r\nFile1=",
                                        0),

@@ -56,10 +56,11 @@ starting() {
 
 # The table: "command NAME OPERAND-KIND..." and "option COMMAND --NAME flag|value WORD...".
 declare -A options_of operands_of kind_of values_of
-commands=()
+commands=() top_level=()
 while read -r what command name kind words; do
   if [[ $what == command ]]; then
     commands+=("$command")
+    [[ $command == */* ]] || top_level+=("$command")
     operands_of[$command]="$name $kind $words"
   else
     options_of[$command]+=" $name"
@@ -69,11 +70,15 @@ while read -r what command name kind words; do
 done <<<"$table"
 [[ ${#commands[@]} -gt 0 ]] || { echo "the table names no command"; exit 1; }
 
-for command in "${commands[@]}"; do
+for command in "${top_level[@]}"; do
   for ((n = 0; n <= ${#command}; n++)); do
-    starting "${command:0:n}" "${commands[@]}"
+    starting "${command:0:n}" "${top_level[@]}"
     expect "$REPLY" duomira-cli "${command:0:n}"
   done
+done
+for command in "${commands[@]}"; do
+  # A subcommand is typed as its words: checksum/verify as "checksum verify".
+  read -ra typed <<<"${command//\// }"
   read -ra options <<<"${options_of[$command]-}"
   read -ra operands <<<"${operands_of[$command]}"
   for option in "${options[@]}"; do
@@ -81,15 +86,15 @@ for command in "${commands[@]}"; do
     # start with it.
     for ((n = 3; n <= ${#option}; n++)); do
       starting "${option:0:n}" "${options[@]}"
-      expect "$REPLY" duomira-cli "$command" "${operands[@]}" "${option:0:n}"
+      expect "$REPLY" duomira-cli "${typed[@]}" "${operands[@]}" "${option:0:n}"
     done
     [[ ${kind_of[$command $option]} == value ]] || continue
     values=${values_of[$command $option]}
     [[ $values == @files ]] && values="fw-v1.hex fw-v2.hex notes.txt"
     read -ra words <<<"$values"
     sorted "${words[@]}"
-    expect "$REPLY" duomira-cli "$command" "$option" ""
-    expect "$REPLY" duomira-cli "$command" "$option" =
+    expect "$REPLY" duomira-cli "${typed[@]}" "$option" ""
+    expect "$REPLY" duomira-cli "${typed[@]}" "$option" =
   done
 done
 
@@ -109,5 +114,11 @@ expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare -- --odd ""
 expect "" duomira-cli compare fw-v1.hex fw-v2.hex --fill1 ""
 expect "lowest" duomira-cli convert fw-v1.hex out.bin --base l
 expect "compare" duomira-cli help comp
+# After a command with subcommands come their words and the files; a subcommand's word makes
+# the command.
+expect "fw-v1.hex fw-v2.hex identify notes.txt verify" duomira-cli checksum ""
+expect "--endian" duomira-cli checksum verify fw-v1.hex --endi
+expect "big little" duomira-cli checksum verify fw-v1.hex --endian ""
+expect "" duomira-cli checksum fw-v1.hex --endi
 expect "" duomira-cli frobnicate ""
 exit $((failures > 0))

@@ -6,7 +6,7 @@ set -uo pipefail
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$1" 2>/dev/null) || exit 1
 failures=0
 while read -r kind command name _; do
-  word=$([[ $kind == command ]] && echo "$command" || echo "$name")
+  word=$([[ $kind == command ]] && echo "${command//\// }" || echo "$name")
   if ! grep -qF -- "$word" <<<"$rendered"; then
     echo "the manual page does not name $kind $word (of $command)"
     failures=$((failures + 1))
