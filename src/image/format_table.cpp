@@ -22,20 +22,27 @@ constexpr std::string_view kElfExtensions[] = {".elf", ".axf", ".out"};
 
 constexpr FormatEntry kFormats[] = {
     {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr,
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase) {
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout&) {
        SaveBinFile(image, fileName, binBase);
-     }},
+     },
+     nullptr},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
        return ReadHexText(AsText(content), image, fill);
      },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t) { SaveHexFile(image, fileName); }},
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
+       SaveHexFile(image, fileName, layout);
+     },
+     HexLayoutProblem},
     {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
        return ReadSrecText(AsText(content), image, fill);
      },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t) { SaveSrecFile(image, fileName); }},
-    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic, ReadElfImage, nullptr},
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
+       SaveSrecFile(image, fileName, layout);
+     },
+     SrecLayoutProblem},
+    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic, ReadElfImage, nullptr, nullptr},
 };
 
 }  // namespace

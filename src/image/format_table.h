@@ -7,6 +7,7 @@
 
 #include "image/firmware_image.h"
 #include "image/read_result.h"
+#include "image/record_layout.h"
 
 namespace duomira::image {
 
@@ -23,8 +24,12 @@ struct FormatEntry {
   // Reads the content into image with the fill for undefined addresses. nullptr for BIN,
   // whose bytes become the image as they stand, placed at the file block's base.
   ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill);
-  // Writes the image; binBase is where a BIN file starts. nullptr: the format is only read.
-  void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase);
+  // Writes the image; binBase is where a BIN file starts, layout how the record formats lay
+  // their records out. nullptr: the format is only read.
+  void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout& layout);
+  // Why the image cannot be written in the layout, if it cannot; nullptr: the format has
+  // no layout, so any image can.
+  std::optional<std::string> (*layoutProblem)(const FirmwareImage& image, const RecordLayout& layout);
 };
 
 // Every format, in the order of the window's format items after "默认" (by extension).

@@ -24,10 +24,17 @@ std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, st
   return base;
 }
 
-void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase) {
+std::optional<std::string> LayoutProblem(const image::FirmwareImage& image, image::FileFormat format,
+                                         const image::RecordLayout& layout) {
+  const image::FormatEntry& entry = image::FormatOf(format);
+  return entry.layoutProblem != nullptr ? entry.layoutProblem(image, layout) : std::nullopt;
+}
+
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
+               const image::RecordLayout& layout) {
   const image::FormatEntry& entry = image::FormatOf(format);
   assert(entry.write != nullptr);
-  entry.write(image, fileName, binBase);
+  entry.write(image, fileName, binBase, layout);
 }
 
 }  // namespace duomira::operations

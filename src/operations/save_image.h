@@ -7,6 +7,7 @@
 
 #include "image/firmware_image.h"
 #include "image/image_loader.h"
+#include "image/record_layout.h"
 #include "platform/message_sink.h"
 
 namespace duomira::operations {
@@ -25,8 +26,16 @@ struct BinStart {
 std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, std::string_view label, const BinStart& start,
                                            platform::MessageSink& sink);
 
+// Why the image cannot be written in the format with the layout, if it cannot (the HEX and
+// S-record layouts have their limits).
+std::optional<std::string> LayoutProblem(const image::FirmwareImage& image, image::FileFormat format,
+                                         const image::RecordLayout& layout);
+
 // Writes the image to fileName in the format, which must be one the format table can
-// write, through the safe replace; a BIN file starts at binBase. Platform errors propagate as PlatformError.
-void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase);
+// write, through the safe replace; a BIN file starts at binBase, HEX and S-record files
+// have the layout, which must pass LayoutProblem. Platform errors propagate as
+// PlatformError.
+void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
+               const image::RecordLayout& layout = {});
 
 }  // namespace duomira::operations
