@@ -32,7 +32,7 @@ duomira::image::FirmwareImage BinImage(std::uint8_t offset) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  duomira::app::SetUpApplication(application);
+  duomira::app::SetUpApplication();
   duomira::app::PaneView pane;
   pane.resize(434, 534);
   pane.show();

@@ -54,7 +54,7 @@ void Open(duomira::app::SideBySideView& view, std::shared_ptr<const Comparison> 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  duomira::app::SetUpApplication(application);
+  duomira::app::SetUpApplication();
   duomira::app::SideBySideView view;
   QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
   font.setPixelSize(15);

@@ -3,23 +3,16 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace duomira::app {
 
-void SetUpApplication(QApplication& application) {
+void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("Duomira"));
   // Ties the window to its menu entry, duomira.desktop, and takes the icon installed
   // beside it; a copy run from elsewhere finds none and keeps the default.
   QApplication::setDesktopFileName(QStringLiteral("duomira"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("duomira")));
   QApplication::setStyle(QStringLiteral("Fusion"));
-
-  auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(translator);
-  }
 
   const QString windowFont = QStringLiteral("宋体");
   QFont::insertSubstitutions(windowFont,

@@ -4,8 +4,9 @@
 
 namespace duomira::app {
 
-std::string DescrambledCaption() {
-  std::array<std::uint8_t, kCaptionBytes> bytes = kScrambledCaption;
+std::string DescrambledCaption(texts::Language language) {
+  std::array<std::uint8_t, kCaptionBytes> bytes =
+      language == texts::Language::kEnglish ? kScrambledEnglishCaption : kScrambledCaption;
   DescrambleText(bytes.data(), bytes.size());
   return std::string(reinterpret_cast<const char*>(bytes.data()),
                      strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "texts/language.h"
+
 namespace duomira::app {
 
 // The window's caption is kept scrambled in the program and descrambled once when the
@@ -33,10 +35,13 @@ constexpr std::array<std::uint8_t, kCaptionBytes> ScrambleCaption(std::string_vi
   return bytes;
 }
 
+// The caption in Chinese and in English.
 inline constexpr std::array<std::uint8_t, kCaptionBytes> kScrambledCaption =
     ScrambleCaption("Duomira - HEX/BIN 固件对比与格式转换工具");
+inline constexpr std::array<std::uint8_t, kCaptionBytes> kScrambledEnglishCaption =
+    ScrambleCaption("Duomira - HEX/BIN firmware comparison and conversion");
 
-// The caption text: the descrambled bytes up to their first NUL (UTF-8).
-std::string DescrambledCaption();
+// The caption text in the language: the descrambled bytes up to their first NUL (UTF-8).
+std::string DescrambledCaption(texts::Language language = texts::CurrentLanguage());
 
 }  // namespace duomira::app

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "texts/language.h"
+
 namespace duomira::app {
 
-// The lines the Help command puts into the pane: the nine of the first version (577 bytes
-// in GBK, joined by LF), then what this version adds.
-inline const std::vector<std::string> kHelpLines = {
+// The lines the Help command puts into the pane. In Chinese the nine of the first version
+// (577 bytes in GBK, joined by LF), then what later versions add; in English the same.
+inline const std::vector<std::string> kChineseHelpLines = {
     "帮助:",
     "",
     "1.HEX文件是有格式的，通常情况下不能通过文件比较工具直接对比两个HEX文件是否一样，需要先转为BIN再对比。",
@@ -27,6 +29,47 @@ inline const std::vector<std::string> kHelpLines = {
     "·起始地址：BIN文件的第一个字节所在的地址，例如从芯片读回的08000000；勾选\"从最低地址\"则另存为BIN时从镜像的最低地址开始。",
     "·并排视图：两个文件按地址对齐并排显示，差异高亮，未定义的区域折叠为一行；在差异列表中双击一行即跳到该地址。",
     "·快捷键：F3 下一个差异，Shift+F3 上一个差异，Ctrl+G 转到地址，在文件名或填充值框中按Enter开始对比。",
+    "·窗口较窄时，并排视图把两个文件的字节上下交替排列；较宽时左右并排，并显示ASCII。",
+    "·文件更改时重新对比：勾选后，构建改写了所对比的文件时，窗口重新读取并对比，停留在同一地址；不勾选时，视图下方提示可重新对比"
+    "。",
+    "·语言：在窗口底部选择中文或English，默认跟随系统。",
 };
+
+inline const std::vector<std::string> kEnglishHelpLines = {
+    "Help:",
+    "",
+    "1. A HEX file has a format of its own: a file comparison tool usually cannot tell whether two HEX files are the same. "
+    "Convert them to BIN first, then compare.",
+    "",
+    "2. A HEX file is a text that records the code line by line. It may record only the parts of the program space that are "
+    "used and leave out the unused space, so when a HEX file is converted to BIN or programmed into an MCU, the unused space "
+    "has to be filled with a default value (we call it the fill value), usually 00 or FF.",
+    "",
+    "3. Some programmers do not accept the HEX files of some compilers. Convert such a file with this program: name the "
+    "original file, then use \"Save as HEX\".",
+    "",
+    "This program compares HEX and BIN files and converts between the two forms. It reads HEX files that page a large address "
+    "space. It is a handy tool for electronics engineers and for people who work on encryption and decryption. If you have "
+    "comments or suggestions, please tell the author.",
+    "",
+    "New in this version:",
+    "· Formats: besides HEX and BIN, S-Record (.s19/.s28/.s37/.srec/.mot) and ELF (.elf/.axf/.out) are read, and S-Record is "
+    "written; \"Auto\" chooses the format by the extension, and an ELF file with an unknown extension by its content.",
+    "· Base: the address of a BIN file's first byte, such as 08000000 for a dump read back from a chip; with \"From lowest\" "
+    "ticked, Save as BIN starts at the image's lowest address.",
+    "· Side-by-side view: the two files aligned by address, differences highlighted, stretches neither file defines folded "
+    "into one row; a double click on a line of the list shows its address there.",
+    "· Keys: F3 next difference, Shift+F3 previous difference, Ctrl+G go to an address, Enter in a file name or fill box "
+    "compares.",
+    "· In a narrow window the side-by-side view shows the two files' bytes in alternate lines, one above the other; in a wide "
+    "one side by side, with ASCII.",
+    "· Compare again when a file changes: when a build rewrites a compared file, the window reads it again and compares, "
+    "staying at the same address; unticked, a note under the views offers to compare again.",
+    "· Language: Chinese or English, chosen at the foot of the window; by default the system's.",
+};
+
+inline const std::vector<std::string>& HelpLines(texts::Language language) {
+  return language == texts::Language::kEnglish ? kEnglishHelpLines : kChineseHelpLines;
+}
 
 }  // namespace duomira::app

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
-  duomira::app::SetUpApplication(application);
+  duomira::app::SetUpApplication();
   duomira::app::QtUiService service;
   try {
     duomira::app::MainWindow window(service, duomira::app::WindowSettingsPath(),

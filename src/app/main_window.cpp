@@ -1,32 +1,42 @@
 #include "app/main_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cassert>
+#include <cstring>
 
 #include "app/background_work.h"
 #include "app/caption_text.h"
 #include "app/clickable_label.h"
+#include "app/file_block_widget.h"
 #include "app/file_drop_filter.h"
+#include "app/file_watch.h"
+#include "app/flow_layout.h"
 #include "app/help_text.h"
 #include "app/name_filters.h"
+#include "app/notice_area.h"
 #include "app/pane_view.h"
 #include "app/panel.h"
 #include "app/radio_group.h"
-#include "app/side_by_side_view.h"
+#include "app/window_language.h"
+#include "app/window_texts.h"
 #include "compare/csv_report.h"
 #include "compare/json_report.h"
 #include "compare/summary_report.h"
-#include "image/block_messages.h"
-#include "image/format_table.h"
 #include "image/hex_number.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
@@ -41,17 +51,19 @@
 namespace duomira::app {
 namespace {
 
+namespace shown = texts_of_window;
+
 // The colours of the window, as the classic desktop palette names them.
 const QColor kBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
 constexpr int kColumnWidth = 505;
-constexpr int kBlockHeight = 209;
 constexpr int kLinkBarHeight = 25;
-// The smallest client area that shows every control of the left column and a usable view.
-constexpr int kMinimumWidth = kColumnWidth + 300;
-constexpr int kMinimumHeight = 559;
+// The window's smallest size: the left column beside a view that still shows both files'
+// bytes, four lines of them a row; the column scrolls where the window is lower than it.
+constexpr int kMinimumWidth = kColumnWidth + 255;
+constexpr int kMinimumHeight = 400;
 
 // The Compare and Help buttons: lime as ever, and a focus frame that is plain to see.
 const char* const kGreenButtonStyle =
@@ -81,59 +93,19 @@ class RecordingSink : public platform::MessageSink {
   std::vector<std::pair<std::string, std::string>> messages;
 };
 
-// A description and the patterns of a format's extensions, as CaseBlindNameFilters takes them.
-QString FilterOf(const char* description, image::FileFormat format) {
-  return QString::fromUtf8(description) + QLatin1Char('|') + QString::fromStdString(image::ExtensionPatterns(format)) +
-         QLatin1Char('|');
-}
-
-// The window's format items: by extension, then every format of the table.
-QStringList FormatItems() {
-  QStringList items{QStringLiteral("默认")};
-  for (const image::FormatEntry& entry : image::Formats()) {
-    items << QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size()));
-  }
-  return items;
-}
-
-QFont BlockHeadingFont(const QFont& base) {
-  QFont font = base;
-  font.setPixelSize(24);
-  font.setBold(true);
-  return font;
-}
-
-QString Name(const char* prefix, const char* control) { return QLatin1String(prefix) + QLatin1String(control); }
-
-template <class Widget>
-Widget* Place(Widget* widget, const QString& name, int left, int top, int width, int height) {
-  widget->setObjectName(name);
-  widget->setGeometry(left, top, width, height);
-  return widget;
-}
-
-QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-QPushButton* GreenButton(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* button = Place(new QPushButton(parent), QLatin1String(name), left, top, width, height);
+QPushButton* GreenButton(QWidget* parent, const char* name, int width, int height) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setFixedSize(width, height);
   button->setStyleSheet(QLatin1String(kGreenButtonStyle));
   return button;
 }
 
-QPushButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* button = new QPushButton(text, parent);
+QPushButton* ToolButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(parent);
   button->setObjectName(QLatin1String(name));
-  button->setToolTip(tip);
   return button;
 }
-
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -141,11 +113,7 @@ MainWindow::MainWindow(UiService& service, std::string settingsPath, std::string
     : QWidget(parent), service_(service), settingsPath_(std::move(settingsPath)), executablePath_(std::move(executablePath)) {
   setObjectName(QStringLiteral("mainWindow"));
   const QString allFiles = QStringLiteral("All Files(*.*)|*.*");
-  const QString srecFiles = FilterOf("S-Record Files(*.s19;*.srec;*.mot)", image::FileFormat::kSrec);
-  const QStringList openFilters = CaseBlindNameFilters(
-      FilterOf("Hex Files(*.Hex)", image::FileFormat::kHex) + FilterOf("Bin Files(*.Bin)", image::FileFormat::kBin) + srecFiles +
-      FilterOf("ELF Files(*.elf;*.axf;*.out)", image::FileFormat::kElf) + allFiles);
-  openDialog1_.nameFilters = openDialog2_.nameFilters = openFilters;
+  const QString srecFiles = FormatFilterPair("S-Record Files(*.s19;*.srec;*.mot)", image::FileFormat::kSrec);
   binSaveDialog_ = {
       true, CaseBlindNameFilters(QStringLiteral("Bin Files(*.BIN)|*.BIN|All Files(*.*)|*.*")), QStringLiteral("BIN"), {}, {}};
   hexSaveDialog_ = {
@@ -160,8 +128,7 @@ MainWindow::MainWindow(UiService& service, std::string settingsPath, std::string
   BuildControls();
   Guarded([this] {
     ReadSettings();
-    setWindowTitle(QString::fromStdString(DescrambledCaption()));
-    ApplyInterfaceTexts(package::kInterfaceTextsEntry);
+    ApplyLanguage();
   });
 }
 
@@ -181,98 +148,102 @@ void MainWindow::BuildControls() {
   // 955×598 is the outer size of the window; the client area is what is left inside the frame.
   resize(939, 559);
 
-  controlColumn_ = new Panel(this, "controlColumn", kBtnFace, Panel::Bevel::kNone);
-  block1_ = BuildFileBlock(image::kFile1Label, kSkyBlue, 0, "file1", openDialog1_);
-  block2_ = BuildFileBlock(image::kFile2Label, kMoneyGreen, kBlockHeight, "file2", openDialog2_);
-
-  compareModeGroup_ = Place(new RadioGroup(controlColumn_, "compareModeGroup", QStringLiteral("当HEX文件和BIN文件对比时"),
-                                           {QStringLiteral("只对比HEX用到的空间"), QStringLiteral("对比整个空间"),
-                                            QStringLiteral("HEX未用空间使用填充值再对比整个空间")},
-                                           1),
-                            QStringLiteral("compareModeGroup"), 8, 424, 353, 105);
-  compareModeGroup_->SetItemIndex(0);
-  compareButton_ = GreenButton(controlColumn_, "compareButton", 368, 432, 129, 49);
-  compareButton_->setToolTip(QStringLiteral("对比两个文件（在文件名、填充值或起始地址框中按 Enter 也可）"));
-  helpButton_ = GreenButton(controlColumn_, "helpButton", 368, 496, 129, 31);
-  helpButton_->setToolTip(QStringLiteral("在差异列表中显示帮助"));
-  connect(compareButton_, &QPushButton::clicked, this, &MainWindow::compareImages);
-  connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
-
-  BuildViews();
-  BuildFooter();
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  body->addWidget(BuildControlColumn());
+  body->addWidget(BuildViews(), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(body, 1);
+  layout->addWidget(BuildFooter());
   SetTabOrder();
 
   // Two files dropped anywhere on the window name file 1 and file 2.
   auto* drops = new FileDropFilter([this](const QStringList& files) { SetFileNames(files); }, this, 2);
   drops->Watch(this);
+
+  watch_ = new FileWatch(this);
+  connect(watch_, &FileWatch::changed, this, [this](const QString& file) { FileChanged(file, false); });
+  connect(watch_, &FileWatch::vanished, this, [this](const QString& file) { FileChanged(file, true); });
 }
 
-MainWindow::FileBlock MainWindow::BuildFileBlock(std::string_view label, const QColor& colour, int top, const char* prefix,
-                                                 FileDialogState& openDialog) {
-  auto* block =
-      new Panel(controlColumn_, qPrintable(Name(prefix, "Block")), colour, Panel::Bevel::kRaised, Panel::Bevel::kLowered);
-  block->setGeometry(0, top, kColumnWidth, kBlockHeight);
-  const int inset = block->Inset();
-  auto* heading = new Panel(block, qPrintable(Name(prefix, "Heading")), colour, Panel::Bevel::kRaised);
-  heading->setGeometry(inset, inset, kColumnWidth - 2 * inset, 40);
-  QLabel* title = PlaceLabel(heading, Name(prefix, "Title"), Utf8(label), 16, 9);
-  title->setFont(BlockHeadingFont(font()));
-  title->adjustSize();
+QWidget* MainWindow::BuildControlColumn() {
+  controlColumn_ = new QScrollArea(this);
+  controlColumn_->setObjectName(QStringLiteral("controlColumn"));
+  controlColumn_->setFixedWidth(kColumnWidth);
+  controlColumn_->setFrameShape(QFrame::NoFrame);
+  controlColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  controlColumn_->setWidgetResizable(true);
+  auto* content = new Panel(controlColumn_, "controlColumnContent", kBtnFace, Panel::Bevel::kNone);
 
-  PlaceLabel(block, Name(prefix, "NameLabel"), QStringLiteral("文件名："), 8, 56);
-  auto* file = Place(new QLineEdit(block), Name(prefix, "NameEdit"), 64, 48, 361, 23);
-  auto* open = Place(new QPushButton(block), Name(prefix, "OpenButton"), 432, 48, 57, 25);
-  open->setToolTip(QStringLiteral("选择文件"));
-  // One row: the items are short enough to share the group's width, and the group is tall
-  // enough for its caption and a row of full height, so that they keep the window's font.
-  const QStringList formatItems = FormatItems();
-  auto* format = Place(new RadioGroup(block, qPrintable(Name(prefix, "FormatGroup")), QStringLiteral("文件格式"), formatItems,
-                                      static_cast<int>(formatItems.size())),
-                       Name(prefix, "FormatGroup"), 64, 76, 361, 56);
-  format->SetItemIndex(0);
-  PlaceLabel(block, Name(prefix, "FillLabel"), QStringLiteral("填充值："), 8, 144);
-  auto* fill = Place(new QLineEdit(Utf8(image::kDefaultFill), block), Name(prefix, "FillEdit"), 64, 136, 113, 23);
-  // Where the block's file sits when it is read as BIN, and where a BIN saved from it starts.
-  PlaceLabel(block, Name(prefix, "BaseLabel"), QStringLiteral("起始地址："), 192, 144);
-  auto* base = Place(new QLineEdit(Utf8(image::kDefaultBase), block), Name(prefix, "BaseEdit"), 270, 136, 97, 23);
-  auto* fromLowest = Place(new QCheckBox(QStringLiteral("从最低地址"), block), Name(prefix, "FromLowestBox"), 376, 138, 110, 21);
-  fromLowest->setToolTip(QStringLiteral("另存为BIN时从镜像的最低地址开始"));
-  auto* saveBin = Place(new QPushButton(block), Name(prefix, "SaveBinButton"), 64, 168, 113, 25);
-  auto* saveHex = Place(new QPushButton(block), Name(prefix, "SaveHexButton"), 208, 168, 113, 25);
-  auto* saveSrec = Place(new QPushButton(block), Name(prefix, "SaveSrecButton"), 352, 168, 113, 25);
-
-  const FileBlock made{label, file, fill, base, fromLowest, format, open, saveBin, saveHex, saveSrec, &openDialog};
-  const FileBlock& self = label == image::kFile1Label ? block1_ : block2_;
-  connect(open, &QPushButton::clicked, this, [this, &self] { Guarded([this, &self] { PickFile(self); }); });
-  connect(saveBin, &QPushButton::clicked, this, [this, &self] { SaveImageAs(self, image::FileFormat::kBin); });
-  connect(saveHex, &QPushButton::clicked, this, [this, &self] { SaveImageAs(self, image::FileFormat::kHex); });
-  connect(saveSrec, &QPushButton::clicked, this, [this, &self] { SaveImageAs(self, image::FileFormat::kSrec); });
-  // Enter in a text box of the block runs the comparison.
-  for (QLineEdit* edit : {file, fill, base}) connect(edit, &QLineEdit::returnPressed, this, &MainWindow::compareImages);
-
-  // A file dropped anywhere on the block names its file; two name both blocks' files.
-  auto* drops = new FileDropFilter(
-      [this, file](const QStringList& files) {
-        if (files.size() == 1) {
-          file->setText(files.constFirst());
-        } else {
-          SetFileNames(files);
-        }
-      },
-      this);
-  for (QWidget* target :
-       {static_cast<QWidget*>(block), static_cast<QWidget*>(file), static_cast<QWidget*>(fill), static_cast<QWidget*>(base)}) {
-    drops->Watch(target);
+  block1_ = new FileBlockWidget(1, kSkyBlue, content);
+  block2_ = new FileBlockWidget(2, kMoneyGreen, content);
+  for (FileBlockWidget* block : {block1_, block2_}) {
+    connect(block, &FileBlockWidget::pickRequested, this, [this, block] { Guarded([this, block] { PickFile(*block); }); });
+    connect(block, &FileBlockWidget::saveRequested, this,
+            [this, block](image::FileFormat format) { SaveImageAs(*block, format); });
+    connect(block, &FileBlockWidget::compareRequested, this, &MainWindow::compareImages);
+    connect(block, &FileBlockWidget::filesDropped, this, &MainWindow::SetFileNames);
   }
-  return made;
+
+  compareModeGroup_ = new RadioGroup(content, "compareModeGroup", QStringLiteral("当HEX文件和BIN文件对比时"),
+                                     {QStringLiteral("只对比HEX用到的空间"), QStringLiteral("对比整个空间"),
+                                      QStringLiteral("HEX未用空间使用填充值再对比整个空间")},
+                                     1);
+  compareModeGroup_->setFixedSize(353, 105);
+  compareModeGroup_->SetItemIndex(0);
+  compareButton_ = GreenButton(content, "compareButton", 129, 49);
+  helpButton_ = GreenButton(content, "helpButton", 129, 31);
+  compareOnChangeBox_ = new QCheckBox(content);
+  compareOnChangeBox_->setObjectName(QStringLiteral("compareOnChangeBox"));
+  texts_.Add([this] {
+    compareButton_->setToolTip(Shown(shown::kCompareTip));
+    helpButton_->setToolTip(Shown(shown::kHelpTip));
+    compareOnChangeBox_->setText(Shown(shown::kCompareOnChange));
+    compareOnChangeBox_->setToolTip(Shown(shown::kCompareOnChangeTip));
+  });
+  connect(compareButton_, &QPushButton::clicked, this, &MainWindow::compareImages);
+  connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
+
+  auto* buttons = new QVBoxLayout;
+  buttons->setContentsMargins(0, 8, 0, 0);
+  buttons->setSpacing(15);
+  buttons->addWidget(compareButton_);
+  buttons->addWidget(helpButton_);
+  buttons->addStretch(1);
+  auto* commands = new QHBoxLayout;
+  commands->setContentsMargins(8, 6, 8, 0);
+  commands->setSpacing(7);
+  commands->addWidget(compareModeGroup_);
+  commands->addLayout(buttons);
+  commands->addStretch(1);
+
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(block1_);
+  layout->addWidget(block2_);
+  layout->addLayout(commands);
+  layout->addSpacing(2);
+  auto* option = new QHBoxLayout;
+  option->setContentsMargins(10, 0, 8, 0);
+  option->addWidget(compareOnChangeBox_);
+  layout->addLayout(option);
+  layout->addStretch(1);
+  controlColumn_->setWidget(content);
+  return controlColumn_;
 }
 
-void MainWindow::BuildViews() {
+QWidget* MainWindow::BuildViews() {
   QFont fixedFont(QStringLiteral("WenQuanYi Zen Hei Mono"));
   fixedFont.setPixelSize(15);
   fixedFont.setStyleHint(QFont::TypeWriter);
 
-  viewTabs_ = new QTabWidget(this);
+  auto* column = new QWidget(this);
+  column->setObjectName(QStringLiteral("viewColumn"));
+  viewTabs_ = new QTabWidget(column);
   viewTabs_->setObjectName(QStringLiteral("viewTabs"));
 
   auto* reportPage = new QWidget(viewTabs_);
@@ -283,12 +254,14 @@ void MainWindow::BuildViews() {
   summaryLine_ = new QLabel(reportPage);
   summaryLine_->setObjectName(QStringLiteral("summaryLine"));
   summaryLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Never cut off: a line too long for the pane goes on in the next.
+  summaryLine_->setWordWrap(true);
   auto* reportLayout = new QVBoxLayout(reportPage);
   reportLayout->setContentsMargins(0, 0, 0, 0);
   reportLayout->setSpacing(2);
   reportLayout->addWidget(reportPane_, 1);
   reportLayout->addWidget(summaryLine_);
-  viewTabs_->addTab(reportPage, QStringLiteral("差异列表"));
+  viewTabs_->addTab(reportPage, QString());
   connect(reportPane_, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(); }); });
   connect(reportPane_, &PaneView::exportCsvRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kCsv); }); });
   connect(reportPane_, &PaneView::exportJsonRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kJson); }); });
@@ -296,30 +269,40 @@ void MainWindow::BuildViews() {
 
   auto* sidePage = new QWidget(viewTabs_);
   sidePage->setObjectName(QStringLiteral("sideBySidePage"));
-  previousButton_ =
-      ToolButton(sidePage, "previousDifferenceButton", QStringLiteral("上一个差异"), QStringLiteral("上一个差异 (Shift+F3)"));
-  nextButton_ = ToolButton(sidePage, "nextDifferenceButton", QStringLiteral("下一个差异"), QStringLiteral("下一个差异 (F3)"));
-  goToButton_ = ToolButton(sidePage, "goToAddressButton", QStringLiteral("转到地址..."), QStringLiteral("转到地址 (Ctrl+G)"));
+  previousButton_ = ToolButton(sidePage, "previousDifferenceButton");
+  nextButton_ = ToolButton(sidePage, "nextDifferenceButton");
+  goToButton_ = ToolButton(sidePage, "goToAddressButton");
   positionLabel_ = new QLabel(sidePage);
   positionLabel_->setObjectName(QStringLiteral("positionLabel"));
   auto* ascii = new QCheckBox(QStringLiteral("ASCII"), sidePage);
   ascii->setObjectName(QStringLiteral("asciiColumnsBox"));
-  ascii->setToolTip(QStringLiteral("显示每个文件的ASCII列"));
   ascii->setChecked(true);
   sideBySideView_ = new SideBySideView(sidePage);
   sideBySideView_->setObjectName(QStringLiteral("sideBySideView"));
   sideBySideView_->setFont(fixedFont);
-  auto* tools = new QHBoxLayout;
-  tools->addWidget(previousButton_);
-  tools->addWidget(nextButton_);
-  tools->addWidget(goToButton_);
-  tools->addWidget(positionLabel_, 1);
-  tools->addWidget(ascii);
+  auto* tools = new QWidget(sidePage);
+  auto* toolsLayout = new FlowLayout(tools);
+  toolsLayout->AddWidget(previousButton_);
+  toolsLayout->AddWidget(nextButton_);
+  toolsLayout->AddWidget(goToButton_);
+  toolsLayout->AddWidget(positionLabel_, true);
+  toolsLayout->AddWidget(ascii);
   auto* sideLayout = new QVBoxLayout(sidePage);
   sideLayout->setContentsMargins(2, 2, 2, 2);
-  sideLayout->addLayout(tools);
+  sideLayout->addWidget(tools);
   sideLayout->addWidget(sideBySideView_, 1);
-  viewTabs_->addTab(sidePage, QStringLiteral("并排视图"));
+  viewTabs_->addTab(sidePage, QString());
+  texts_.Add([this, ascii] {
+    viewTabs_->setTabText(0, Shown(shown::kListTab));
+    viewTabs_->setTabText(1, Shown(shown::kSideBySideTab));
+    previousButton_->setText(Shown(shown::kPrevious));
+    previousButton_->setToolTip(Shown(shown::kPreviousTip));
+    nextButton_->setText(Shown(shown::kNext));
+    nextButton_->setToolTip(Shown(shown::kNextTip));
+    goToButton_->setText(Shown(shown::kGoTo));
+    goToButton_->setToolTip(Shown(shown::kGoToTip));
+    ascii->setToolTip(Shown(shown::kAsciiTip));
+  });
   connect(previousButton_, &QPushButton::clicked, this, &MainWindow::previousDifference);
   connect(nextButton_, &QPushButton::clicked, this, &MainWindow::nextDifference);
   connect(goToButton_, &QPushButton::clicked, this, &MainWindow::goToAddress);
@@ -328,33 +311,74 @@ void MainWindow::BuildViews() {
   UpdatePosition();
 
   const auto shortcut = [this](const QKeySequence& keys, void (MainWindow::*slot)()) {
-    auto* made = new QShortcut(keys, this);
-    connect(made, &QShortcut::activated, this, slot);
+    auto* key = new QShortcut(keys, this);
+    connect(key, &QShortcut::activated, this, slot);
   };
   shortcut(QKeySequence(Qt::Key_F3), &MainWindow::nextDifference);
   shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &MainWindow::previousDifference);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::goToAddress);
+
+  // Notes about the compared files, under both views.
+  notices_ = new NoticeArea(column);
+  connect(notices_, &NoticeArea::actionClicked, this, [this] { Compare(Trigger::kFileChange); });
+
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(viewTabs_, 1);
+  layout->addWidget(notices_);
+  return column;
 }
 
-void MainWindow::BuildFooter() {
+QWidget* MainWindow::BuildFooter() {
   linkBar_ = new Panel(this, "linkBar", kBtnFace, Panel::Bevel::kLowered);
+  linkBar_->setFixedHeight(kLinkBarHeight);
   homepageLabel_ = new ClickableLabel(linkBar_);
   homepageLabel_->setObjectName(QStringLiteral("homepageLabel"));
   homepageLabel_->setCursor(Qt::PointingHandCursor);
-  homepageLabel_->move(8, 4);
   QPalette linkColours = homepageLabel_->palette();
   linkColours.setColor(QPalette::WindowText, Qt::blue);
   homepageLabel_->setPalette(linkColours);
   connect(homepageLabel_, &ClickableLabel::clicked, this, &MainWindow::openHomepage);
 
+  // A language is named in its own language, so that its readers find it.
+  languageChoice_ = new QComboBox(linkBar_);
+  languageChoice_->setObjectName(QStringLiteral("languageChoice"));
+  languageChoice_->setFixedHeight(kLinkBarHeight - 2);
+  languageChoice_->addItem(QString(), QString());
+  languageChoice_->addItem(QStringLiteral("中文"), QString::fromUtf8(texts::LanguageCode(texts::Language::kChinese).data()));
+  languageChoice_->addItem(QStringLiteral("English"), QString::fromUtf8(texts::LanguageCode(texts::Language::kEnglish).data()));
+  connect(languageChoice_, &QComboBox::activated, this,
+          [this](int index) { ChooseLanguage(languageChoice_->itemData(index).toString()); });
+
   progressBar_ = new QProgressBar(linkBar_);
   progressBar_->setObjectName(QStringLiteral("progressBar"));
   progressBar_->setTextVisible(false);
-  cancelButton_ = new QPushButton(QStringLiteral("取消"), linkBar_);
+  progressBar_->setFixedSize(200, 15);
+  cancelButton_ = new QPushButton(linkBar_);
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-  cancelButton_->setToolTip(QStringLiteral("停止正在进行的工作"));
+  texts_.Add([this] {
+    languageChoice_->setItemText(0, Shown(shown::kSystemLanguage));
+    languageChoice_->setToolTip(Shown(shown::kLanguageTip));
+    cancelButton_->setText(Shown(shown::kCancel));
+    cancelButton_->setToolTip(Shown(shown::kCancelTip));
+  });
   background_ = new BackgroundWork(progressBar_, cancelButton_, this);
-  connect(background_, &BackgroundWork::busyChanged, this, [this](bool busy) { SetCommandsEnabled(!busy); });
+  connect(background_, &BackgroundWork::busyChanged, this, [this](bool busy) {
+    SetCommandsEnabled(!busy);
+    // A file changed meanwhile: compare again after whatever ends the work has run.
+    if (!busy && compareWhenIdle_) QTimer::singleShot(0, this, [this] { Compare(Trigger::kFileChange); });
+  });
+
+  auto* layout = new QHBoxLayout(linkBar_);
+  layout->setContentsMargins(8, 0, 2, 0);
+  layout->setSpacing(8);
+  layout->addWidget(homepageLabel_);
+  layout->addStretch(1);
+  layout->addWidget(progressBar_);
+  layout->addWidget(cancelButton_);
+  layout->addWidget(languageChoice_);
+  return linkBar_;
 }
 
 void MainWindow::SetTabOrder() {
@@ -363,36 +387,20 @@ void MainWindow::SetTabOrder() {
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   };
-  for (const FileBlock* block : {&block1_, &block2_}) {
-    next(block->file);
-    next(block->open);
-    for (QWidget* item : block->format->findChildren<QWidget*>()) next(item);
-    next(block->fill);
-    next(block->base);
-    next(block->fromLowest);
-    next(block->saveBin);
-    next(block->saveHex);
-    next(block->saveSrec);
+  for (const FileBlockWidget* block : {block1_, block2_}) {
+    for (QWidget* control : block->TabOrder()) next(control);
   }
   for (QWidget* item : compareModeGroup_->findChildren<QWidget*>()) next(item);
   next(compareButton_);
   next(helpButton_);
+  next(compareOnChangeBox_);
   next(viewTabs_);
   next(reportPane_);
   next(previousButton_);
   next(nextButton_);
   next(goToButton_);
   next(sideBySideView_);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int linkTop = height() - kLinkBarHeight;
-  linkBar_->setGeometry(0, linkTop, width(), kLinkBarHeight);
-  controlColumn_->setGeometry(0, 0, kColumnWidth, linkTop);
-  viewTabs_->setGeometry(kColumnWidth, 0, std::max(0, width() - kColumnWidth), linkTop);
-  cancelButton_->setGeometry(width() - 70, 2, 64, kLinkBarHeight - 4);
-  progressBar_->setGeometry(width() - 280, 5, 200, kLinkBarHeight - 10);
+  next(languageChoice_);
 }
 
 template <class Command>
@@ -404,16 +412,25 @@ void MainWindow::Guarded(Command&& command) {
   }
 }
 
-void MainWindow::ApplyInterfaceTexts(std::int32_t entryIndex) {
-  const package::TextTable table = package::LoadInterfaceTexts(executablePath_, entryIndex);
+void MainWindow::ApplyLanguage() {
+  texts_.Apply();
+  block1_->ApplyTexts();
+  block2_->ApplyTexts();
+  setWindowTitle(QString::fromStdString(DescrambledCaption()));
+  UpdatePosition();
+  sideBySideView_->viewport()->update();
+  notices_->Retranslate();
+  ApplyInterfaceTexts();
+}
+
+void MainWindow::ApplyInterfaceTexts() {
+  const std::int32_t entry = texts::CurrentLanguage() == texts::Language::kEnglish ? package::kEnglishInterfaceTextsEntry
+                                                                                   : package::kInterfaceTextsEntry;
+  const package::TextTable table = package::LoadInterfaceTexts(executablePath_, entry);
   // The table is GBK; a key it lacks gives the empty text, which replaces the old one too.
   const auto text = [&table](std::string_view key) { return QString::fromStdString(platform::GbkToUtf8(table.Values(key))); };
-  for (const FileBlock* block : {&block1_, &block2_}) {
-    block->open->setText(text(package::kOpenKey));
-    block->saveBin->setText(text(package::kSaveAsBinKey));
-    block->saveHex->setText(text(package::kSaveAsHexKey));
-    block->saveSrec->setText(text(package::kSaveAsSrecKey));
-  }
+  block1_->ApplyCaptions(text);
+  block2_->ApplyCaptions(text);
   compareButton_->setText(text(package::kCompareKey));
   helpButton_->setText(text(package::kHelpKey));
   compareModeGroup_->setTitle(text(package::kCompareCaptionKey));
@@ -421,41 +438,62 @@ void MainWindow::ApplyInterfaceTexts(std::int32_t entryIndex) {
   compareModeGroup_->SetItemText(1, text(package::kCompareString1Key));
   compareModeGroup_->SetItemText(2, text(package::kCompareString2Key));
   homepageLabel_->setText(text(package::kDisAsmInfoKey));
-  homepageLabel_->adjustSize();
   homepageLink_ = text(package::kDisAsmUrlKey);
+}
+
+void MainWindow::ChooseLanguage(const QString& code) {
+  if (Busy()) return;
+  UseLanguage(WindowLanguage(code.toStdString()));
+  Guarded([this] { ApplyLanguage(); });
+  // The pane's lines and the summary, made again in the new language.
+  const std::size_t top = reportPane_->TopLine();
+  reportPane_->Clear();
+  for (const auto& part : paneParts_) part();
+  reportPane_->ScrollToLine(top);
+  if (summarized_) {
+    auto summary = std::make_shared<std::string>();
+    RunInBackground([comparison = summarized_, summary] { *summary = compare::SummaryLine(*comparison); },
+                    [this, summary] { summaryLine_->setText(QString::fromStdString(*summary)); });
+  }
+}
+
+void MainWindow::FillPane(std::function<void()> part, bool replaces) {
+  if (replaces) paneParts_.clear();
+  part();
+  paneParts_.push_back(std::move(part));
 }
 
 void MainWindow::ReadSettings() {
   const settings::WindowSettings stored = settings::ReadSettings(settingsPath_);
-  block1_.file->setText(QString::fromStdString(stored.file1));
-  block2_.file->setText(QString::fromStdString(stored.file2));
-  block1_.format->SetItemIndex(stored.format1);
-  block2_.format->SetItemIndex(stored.format2);
-  block1_.fill->setText(QString::fromStdString(stored.fill1));
-  block2_.fill->setText(QString::fromStdString(stored.fill2));
+  block1_->Restore(stored.blocks[0]);
+  block2_->Restore(stored.blocks[1]);
   compareModeGroup_->SetItemIndex(stored.compare);
-  block1_.base->setText(QString::fromStdString(stored.base1));
-  block2_.base->setText(QString::fromStdString(stored.base2));
-  block1_.fromLowest->setChecked(stored.fromLowest1);
-  block2_.fromLowest->setChecked(stored.fromLowest2);
   // A place that no screen shows any more (a screen that was unplugged) is not restored.
   if (QGuiApplication::screenAt(QPoint(stored.left, stored.top)) != nullptr) move(stored.left, stored.top);
   if (stored.width > 0 && stored.height > 0) resize(stored.width, stored.height);
   viewTabs_->setCurrentIndex(std::clamp(stored.view, 0, viewTabs_->count() - 1));
+  compareOnChangeBox_->setChecked(stored.compareOnChange);
+  languageChoice_->setCurrentIndex(std::max(0, languageChoice_->findData(QString::fromStdString(stored.language))));
+  UseLanguage(WindowLanguage(stored.language));
 }
 
 void MainWindow::WriteSettings() {
-  settings::WriteSettings(
-      settingsPath_, {block1_.file->text().toStdString(), block2_.file->text().toStdString(), block1_.format->ItemIndex(),
-                      block2_.format->ItemIndex(), block1_.fill->text().toStdString(), block2_.fill->text().toStdString(),
-                      compareModeGroup_->ItemIndex(), block1_.base->text().toStdString(), block2_.base->text().toStdString(),
-                      block1_.fromLowest->isChecked(), block2_.fromLowest->isChecked(), pos().x(), pos().y(), width(), height(),
-                      viewTabs_->currentIndex()});
+  settings::WindowSettings stored;
+  stored.blocks = {block1_->Stored(), block2_->Stored()};
+  stored.compare = compareModeGroup_->ItemIndex();
+  stored.left = pos().x();
+  stored.top = pos().y();
+  stored.width = width();
+  stored.height = height();
+  stored.view = viewTabs_->currentIndex();
+  stored.language = languageChoice_->currentData().toString().toStdString();
+  stored.compareOnChange = compareOnChangeBox_->isChecked();
+  settings::WriteSettings(settingsPath_, stored);
 }
 
 void MainWindow::SetFileNames(const QStringList& names) {
-  const FileBlock* blocks[] = {&block1_, &block2_};
-  for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), 2); ++i) blocks[i]->file->setText(names[i]);
+  FileBlockWidget* const blocks[] = {block1_, block2_};
+  for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), 2); ++i) blocks[i]->SetFileName(names[i]);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -470,11 +508,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::Busy() const { return background_->Busy(); }
 
 void MainWindow::SetCommandsEnabled(bool enabled) {
-  for (QWidget* command : {static_cast<QWidget*>(compareButton_), static_cast<QWidget*>(helpButton_)})
+  for (QWidget* command :
+       {static_cast<QWidget*>(compareButton_), static_cast<QWidget*>(helpButton_), static_cast<QWidget*>(languageChoice_)}) {
     command->setEnabled(enabled);
-  for (const FileBlock* block : {&block1_, &block2_}) {
-    for (QPushButton* save : {block->saveBin, block->saveHex, block->saveSrec}) save->setEnabled(enabled);
   }
+  block1_->SetSavesEnabled(enabled);
+  block2_->SetSavesEnabled(enabled);
   reportPane_->SetExportEnabled(enabled && comparison_ != nullptr);
 }
 
@@ -489,38 +528,25 @@ void MainWindow::RunInBackground(std::function<void()> work, std::function<void(
   });
 }
 
-image::FileBlock MainWindow::Inputs(const FileBlock& block) const {
-  return {std::string(block.label), block.file->text().toStdString(), image::FormatChoiceFromIndex(block.format->ItemIndex()),
-          block.fill->text().toStdString(), block.base->text().toStdString()};
-}
-
-QString MainWindow::FolderOf(const FileBlock& block) const {
-  const QString name = block.file->text();
-  if (name.isEmpty()) return {};
-  const QFileInfo file(name);
-  return file.absoluteDir().exists() ? file.absolutePath() : QString();
-}
-
-void MainWindow::PickFile(const FileBlock& block) {
-  FileDialogState& dialog = *block.openDialog;
-  dialog.folder = FolderOf(block);
+void MainWindow::PickFile(FileBlockWidget& block) {
+  FileDialogState& dialog = block.OpenDialog();
+  dialog.folder = block.Folder();
   const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
   if (!chosen) return;
   dialog.lastFileName = *chosen;
-  block.file->setText(*chosen);
+  block.SetFileName(*chosen);
 }
 
-void MainWindow::SaveImageAs(const FileBlock& block, image::FileFormat format) {
+void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   if (Busy()) return;
-  const image::FileBlock inputs = Inputs(block);
-  const operations::BinStart start{block.base->text().toStdString(), block.fromLowest->isChecked()};
-  const QString folder = FolderOf(block);
-  const std::string_view label = block.label;
+  const image::FileBlock inputs = block.Inputs();
+  const operations::BinStart start = block.BinStart();
+  const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
   auto image = std::make_shared<std::optional<image::FirmwareImage>>();
   auto messages = std::make_shared<RecordingSink>();
   RunInBackground([inputs, image, messages] { *image = image::LoadImageFile(inputs, *messages); },
-                  [this, image, messages, format, start, folder, label] {
+                  [this, image, messages, format, start, folder, label = inputs.label] {
                     for (const auto& [text, detail] : messages->messages) {
                       service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
                     }
@@ -554,12 +580,31 @@ FileDialogState& MainWindow::SaveDialogFor(image::FileFormat format) {
   return hexSaveDialog_;
 }
 
-void MainWindow::compareImages() {
-  if (Busy()) return;
-  summaryLine_->clear();
-  const image::FileBlock inputs1 = Inputs(block1_);
-  const image::FileBlock inputs2 = Inputs(block2_);
+void MainWindow::compareImages() { Compare(Trigger::kUser); }
+
+void MainWindow::Compare(Trigger trigger) {
+  if (Busy()) {
+    compareWhenIdle_ = compareWhenIdle_ || trigger == Trigger::kFileChange;
+    return;
+  }
+  compareWhenIdle_ = false;
+  const image::FileBlock inputs1 = block1_->Inputs();
+  const image::FileBlock inputs2 = block2_->Inputs();
   const compare::CompareMode mode = compare::CompareModeFromIndex(compareModeGroup_->ItemIndex());
+  // The files are watched from now on, as they are when they are read.
+  comparedFiles_ = {};
+  for (const image::FileBlock* inputs : {&inputs1, &inputs2}) {
+    comparedFiles_ << (inputs->fileName.empty() ? QString()
+                                                : QFileInfo(QString::fromStdString(inputs->fileName)).absoluteFilePath());
+  }
+  watch_->Watch(comparedFiles_);
+  if (trigger == Trigger::kUser) {
+    summaryLine_->clear();
+    summarized_.reset();
+    notices_->Clear();
+  }
+  const SideBySideView::Place place = sideBySideView_->CurrentPlace();
+  const std::size_t topLine = reportPane_->TopLine();
   auto compared = std::make_shared<std::optional<compare::Comparison>>();
   auto summary = std::make_shared<std::string>();
   auto messages = std::make_shared<RecordingSink>();
@@ -568,30 +613,69 @@ void MainWindow::compareImages() {
         *compared = operations::CompareFileBlocks(inputs1, inputs2, mode, *messages);
         if (*compared) *summary = compare::SummaryLine(**compared);
       },
-      [this, compared, summary, messages] {
-        for (const auto& [text, detail] : messages->messages) {
-          service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
+      [this, trigger, compared, summary, messages, place, topLine] {
+        if (trigger == Trigger::kUser) {
+          for (const auto& [text, detail] : messages->messages) {
+            service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
+          }
+        } else if (!messages->messages.empty()) {
+          // Told once, under the views: the next change of the file tries again.
+          QStringList lines;
+          for (const auto& [text, detail] : messages->messages) {
+            lines << QString::fromStdString(text);
+            if (!detail.empty()) lines << QString::fromStdString(detail);
+          }
+          notices_->Show([lines] { return NoticeArea::Note{lines, {}}; });
         }
-        if (*compared) ShowComparison(std::make_shared<const compare::Comparison>(std::move(**compared)), *summary);
+        if (!*compared) return;
+        ShowComparison(std::make_shared<const compare::Comparison>(std::move(**compared)), *summary);
+        if (trigger == Trigger::kFileChange) {
+          sideBySideView_->RestorePlace(place);
+          reportPane_->ScrollToLine(topLine);
+          const texts::Text* label = changed_ != nullptr ? changed_ : &texts::kFile1Label;
+          notices_->Show([label] {
+            return NoticeArea::Note{{QString::fromStdString(texts::Fill(shown::kComparedAgain, {*label}))}, {}};
+          });
+        }
       });
 }
 
 void MainWindow::ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary) {
   comparison_ = std::move(comparison);
-  const compare::DifferenceReport& report = comparison_->report;
   // Without a common address the pane keeps its text and only the range lines follow.
-  if (report.HasCommonAddress()) reportPane_->ReplaceWithReport({comparison_, &report});
-  for (std::string& line : report.RangeLines()) reportPane_->AppendLine(std::move(line));
+  const bool replaces = comparison_->report.HasCommonAddress();
+  FillPane(
+      [this, comparison = comparison_, replaces] {
+        if (replaces) reportPane_->ReplaceWithReport({comparison, &comparison->report});
+        for (std::string& line : comparison->report.RangeLines()) reportPane_->AppendLine(std::move(line));
+      },
+      replaces);
   reportPane_->SetExportEnabled(true);
   summaryLine_->setText(QString::fromStdString(summary));
+  summarized_ = comparison_;
   sideBySideView_->SetComparison(comparison_);
+}
+
+void MainWindow::FileChanged(const QString& file, bool gone) {
+  // Whose file it is: file 1's where both blocks name it.
+  changed_ = comparedFiles_.value(0) != file && comparedFiles_.value(1) == file ? &texts::kFile2Label : &texts::kFile1Label;
+  const auto note = [label = changed_, file](const texts::Text& pattern) {
+    return QString::fromStdString(texts::Fill(pattern, {*label, QDir::toNativeSeparators(file).toStdString()}));
+  };
+  if (gone) {
+    notices_->Show([note] { return NoticeArea::Note{{note(shown::kFileGone)}, {}}; });
+  } else if (compareOnChangeBox_->isChecked()) {
+    Compare(Trigger::kFileChange);
+  } else {
+    notices_->Show([note] { return NoticeArea::Note{{note(shown::kFileChanged)}, Shown(shown::kCompareAgain)}; });
+  }
 }
 
 void MainWindow::showHelp() {
   if (Busy()) return;
   comparison_.reset();
   reportPane_->SetExportEnabled(false);
-  reportPane_->ReplaceWithText(kHelpLines);
+  FillPane([this] { reportPane_->ReplaceWithText(HelpLines(texts::CurrentLanguage())); }, true);
 }
 
 void MainWindow::openHomepage() {
@@ -618,12 +702,26 @@ void MainWindow::ExportReport(ExportForm form) {
 }
 
 void MainWindow::SavePaneAs() {
+  if (Busy()) return;
   const std::optional<QString> chosen = service_.RunFileDialog(this, paneSaveDialog_);
   if (!chosen) return;
   paneSaveDialog_.lastFileName = *chosen;
-  const PaneContent& content = reportPane_->content();
-  const std::string text = content.Text(0, content.LineCount(), "\r\n");
-  platform::ReplaceFileContents(chosen->toStdString(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  // The lines are made as they are written, on the worker thread: a report of millions of
+  // lines is never held whole as text. The copy shares the report and copies only the few
+  // text lines after it.
+  RunInBackground(
+      [content = reportPane_->content(), target = chosen->toStdString()] {
+        platform::ReplaceFileText(target, [&content](platform::TextSink& text) {
+          content.ForEachLine(0, content.LineCount(), [&text](std::string_view line) {
+            char* out = text.Reserve(line.size() + 2);
+            std::memcpy(out, line.data(), line.size());
+            out[line.size()] = '\r';
+            out[line.size() + 1] = '\n';
+            text.Commit(out + line.size() + 2);
+          });
+        });
+      },
+      {});
 }
 
 void MainWindow::ShowDifferenceAtLine(std::size_t line) {
@@ -654,12 +752,12 @@ void MainWindow::goToAddress() {
   if (!sideBySideView_->HasComparison()) return;
   const std::optional<std::uint32_t> marked = sideBySideView_->MarkedAddress();
   const std::optional<QString> answer =
-      service_.AskText(this, QStringLiteral("转到地址"), QStringLiteral("地址（十六进制）："),
+      service_.AskText(this, Shown(shown::kGoToTitle), Shown(shown::kGoToPrompt),
                        marked ? QString::fromStdString(image::FormatAddress(*marked)) : QString());
   if (!answer) return;
   const std::optional<std::uint32_t> address = image::ParseAddress(answer->trimmed().toStdString());
   if (!address) {
-    service_.ShowMessage(this, QStringLiteral("地址错误,地址范围：0-FFFFFFFF"), QString());
+    service_.ShowMessage(this, Shown(shown::kBadAddress), QString());
     return;
   }
   sideBySideView_->GoToAddress(*address);

@@ -1,37 +1,45 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/side_by_side_view.h"
+#include "app/translated_texts.h"
 #include "app/ui_service.h"
 #include "compare/comparison.h"
 #include "image/firmware_image.h"
-#include "image/image_loader.h"
+#include "texts/text.h"
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QProgressBar;
+class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace duomira::app {
 
 class BackgroundWork;
 class ClickableLabel;
+class FileBlockWidget;
+class FileWatch;
+class NoticeArea;
 class Panel;
 class PaneView;
 class RadioGroup;
-class SideBySideView;
 
-// The main window: two file blocks, the compare mode, Compare and Help in the left column;
-// on the right the list of differences and the side-by-side view on tabs; the homepage
-// link, and the progress of long work, at its foot. Each command gathers its controls'
-// values and makes one call into the core; loading, comparing and saving run on a worker
-// thread. Dialogs and message boxes go through the injected UiService.
+// The main window: in a column on the left the two file blocks, the compare mode, Compare
+// and Help; on the right the list of differences and the side-by-side view on tabs, with
+// notes about the compared files under them; at its foot the homepage link, the language
+// and the progress of long work. Each command gathers its controls' values and makes one
+// call into the core; loading, comparing and saving run on a worker thread. The window
+// watches the files it compared and compares again when a build rewrites one, where the
+// user has chosen so. Dialogs and message boxes go through the injected UiService.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -67,41 +75,36 @@ class MainWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The controls of one file block and the label its messages use.
-  struct FileBlock {
-    std::string_view label;
-    QLineEdit* file;
-    QLineEdit* fill;
-    QLineEdit* base;
-    QCheckBox* fromLowest;
-    RadioGroup* format;
-    QPushButton* open;
-    QPushButton* saveBin;
-    QPushButton* saveHex;
-    QPushButton* saveSrec;
-    FileDialogState* openDialog;
-  };
+  // What started a comparison: the user, who is shown every message and the report from
+  // its start; or a file that changed, after which the views stay where they were and
+  // what went wrong is noted under them, once.
+  enum class Trigger { kUser, kFileChange };
 
   void BuildControls();
-  FileBlock BuildFileBlock(std::string_view label, const QColor& colour, int top, const char* prefix,
-                           FileDialogState& openDialog);
-  void BuildViews();
-  void BuildFooter();
+  QWidget* BuildControlColumn();
+  QWidget* BuildViews();
+  QWidget* BuildFooter();
   void SetTabOrder();
-  void ApplyInterfaceTexts(std::int32_t entryIndex);
+  // The window's texts in the chosen language: its own, the caption, and the interface
+  // table's; the pane and the notes made again in it.
+  void ApplyLanguage();
+  void ApplyInterfaceTexts();
   void ReadSettings();
   void WriteSettings();
-  image::FileBlock Inputs(const FileBlock& block) const;
-  // Where a block's dialogs start: the folder of its current file.
-  QString FolderOf(const FileBlock& block) const;
-  void PickFile(const FileBlock& block);
-  void SaveImageAs(const FileBlock& block, image::FileFormat format);
+  void ChooseLanguage(const QString& code);
+  void PickFile(FileBlockWidget& block);
+  void SaveImageAs(FileBlockWidget& block, image::FileFormat format);
   // The save dialog of a format the window writes: BIN, HEX or S-record.
   FileDialogState& SaveDialogFor(image::FileFormat format);
+  void Compare(Trigger trigger);
   void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary);
+  // Puts lines into the pane: part() adds them, after what was there or, where it
+  // replaces, in its place. The parts are kept, to make the pane again in another language.
+  void FillPane(std::function<void()> part, bool replaces);
+  // A watched file was rewritten, or is gone: compare again, or offer to, or tell.
+  void FileChanged(const QString& file, bool gone);
   void SavePaneAs();
   enum class ExportForm { kCsv, kJson };
   void ExportReport(ExportForm form);
@@ -117,9 +120,8 @@ class MainWindow : public QWidget {
   std::string settingsPath_;
   std::string executablePath_;
   QString homepageLink_;
+  TranslatedTexts texts_;
 
-  FileDialogState openDialog1_;
-  FileDialogState openDialog2_;
   FileDialogState binSaveDialog_;
   FileDialogState hexSaveDialog_;
   FileDialogState srecSaveDialog_;
@@ -129,14 +131,24 @@ class MainWindow : public QWidget {
   // The comparison the views show, for the pane's exports and the side-by-side view;
   // none while the pane shows other text.
   std::shared_ptr<const compare::Comparison> comparison_;
+  // The comparison the summary line tells of.
+  std::shared_ptr<const compare::Comparison> summarized_;
+  // What filled the pane, in order (FillPane).
+  std::vector<std::function<void()>> paneParts_;
+  // The files of the last comparison, in the blocks' order, as the watch sees them.
+  QStringList comparedFiles_;
+  // A file changed while other work ran: compare again once it has ended.
+  bool compareWhenIdle_ = false;
+  // The name of the block whose file changed last.
+  const texts::Text* changed_ = nullptr;
 
-  Panel* controlColumn_ = nullptr;
-  Panel* linkBar_ = nullptr;
-  FileBlock block1_{};
-  FileBlock block2_{};
+  QScrollArea* controlColumn_ = nullptr;
+  FileBlockWidget* block1_ = nullptr;
+  FileBlockWidget* block2_ = nullptr;
   RadioGroup* compareModeGroup_ = nullptr;
   QPushButton* compareButton_ = nullptr;
   QPushButton* helpButton_ = nullptr;
+  QCheckBox* compareOnChangeBox_ = nullptr;
   QTabWidget* viewTabs_ = nullptr;
   PaneView* reportPane_ = nullptr;
   QLabel* summaryLine_ = nullptr;
@@ -145,10 +157,14 @@ class MainWindow : public QWidget {
   QPushButton* nextButton_ = nullptr;
   QPushButton* goToButton_ = nullptr;
   QLabel* positionLabel_ = nullptr;
+  NoticeArea* notices_ = nullptr;
+  Panel* linkBar_ = nullptr;
   ClickableLabel* homepageLabel_ = nullptr;
+  QComboBox* languageChoice_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   BackgroundWork* background_ = nullptr;
+  FileWatch* watch_ = nullptr;
 };
 
 }  // namespace duomira::app

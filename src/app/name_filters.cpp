@@ -1,5 +1,7 @@
 #include "app/name_filters.h"
 
+#include "image/format_table.h"
+
 namespace duomira::app {
 namespace {
 
@@ -27,6 +29,19 @@ QStringList CaseBlindNameFilters(const QString& pairs) {
     filters << parts[i] + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters;
+}
+
+QString FormatFilterPair(const char* description, image::FileFormat format) {
+  return QString::fromUtf8(description) + QLatin1Char('|') + QString::fromStdString(image::ExtensionPatterns(format)) +
+         QLatin1Char('|');
+}
+
+QStringList OpenFilters() {
+  return CaseBlindNameFilters(FormatFilterPair("Hex Files(*.Hex)", image::FileFormat::kHex) +
+                              FormatFilterPair("Bin Files(*.Bin)", image::FileFormat::kBin) +
+                              FormatFilterPair("S-Record Files(*.s19;*.srec;*.mot)", image::FileFormat::kSrec) +
+                              FormatFilterPair("ELF Files(*.elf;*.axf;*.out)", image::FileFormat::kElf) +
+                              QStringLiteral("All Files(*.*)|*.*"));
 }
 
 }  // namespace duomira::app

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/window_texts.h"
+
 namespace duomira::app {
 namespace {
 
@@ -121,6 +123,12 @@ std::size_t PaneView::FirstRowOf(std::size_t line) const {
 
 std::size_t PaneView::TopLine() const {
   return RowCount() == 0 ? 0 : RowAt(static_cast<std::size_t>(verticalScrollBar()->value())).line;
+}
+
+void PaneView::ScrollToLine(std::size_t line) {
+  if (content_.LineCount() == 0) return;
+  verticalScrollBar()->setValue(
+      static_cast<int>(std::min<std::size_t>(FirstRowOf(std::min(line, content_.LineCount() - 1)), INT_MAX)));
 }
 
 std::size_t PaneView::LineAtY(int y) const {
@@ -249,8 +257,8 @@ void PaneView::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   menu.addAction(QCoreApplication::translate("QFileDialog", "Save As") + QStringLiteral("..."), this, &PaneView::saveAsRequested);
   // The report in machine-readable forms, while the pane shows one.
-  QAction* csv = menu.addAction(QStringLiteral("导出为CSV..."), this, &PaneView::exportCsvRequested);
-  QAction* json = menu.addAction(QStringLiteral("导出为JSON..."), this, &PaneView::exportJsonRequested);
+  QAction* csv = menu.addAction(Shown(texts_of_window::kExportCsv), this, &PaneView::exportCsvRequested);
+  QAction* json = menu.addAction(Shown(texts_of_window::kExportJson), this, &PaneView::exportJsonRequested);
   csv->setEnabled(exportEnabled_);
   json->setEnabled(exportEnabled_);
   menu.exec(event->globalPos());

@@ -30,8 +30,10 @@ class PaneView : public QAbstractScrollArea {
   std::pair<std::size_t, std::size_t> Selection() const;
   void SelectAll();
   void CopySelection() const;
-  // The first line at the top of the pane.
+  // The first line at the top of the pane; ScrollToLine puts a line there, as far as the
+  // lines after it allow.
   std::size_t TopLine() const;
+  void ScrollToLine(std::size_t line);
   // Whether the context menu offers to export the report the pane shows.
   void SetExportEnabled(bool enabled) { exportEnabled_ = enabled; }
 

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/window_texts.h"
+
 namespace duomira::app {
 namespace {
 
@@ -20,7 +22,7 @@ void ShowError(QWidget* parent, const QString& caption, const QString& text, con
 }  // namespace
 
 void QtUiService::ShowMessage(QWidget* parent, const QString& text, const QString& detail) {
-  ShowError(parent, QStringLiteral("提示"), text, detail);
+  ShowError(parent, Shown(texts_of_window::kMessageCaption), text, detail);
 }
 
 void QtUiService::ShowException(QWidget* parent, const QString& message) {

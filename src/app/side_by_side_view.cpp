@@ -1,12 +1,16 @@
 #include "app/side_by_side_view.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "app/window_texts.h"
+#include "compare/report_text.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
 
@@ -18,9 +22,8 @@ constexpr unsigned kRowBytes = compare::AlignedRows::kRowBytes;
 const QColor kDifferenceBackground(0xFF, 0xC8, 0xC8);
 const QColor kFoldedBackground(0xEE, 0xEE, 0xEE);
 const QColor kMarkFrame(0x20, 0x60, 0xD0);
-
-// The column of byte k in a block of 16 shown as "00 11 … 77  88 … FF".
-int HexColumn(unsigned k) { return static_cast<int>(3 * k + (k >= 8 ? 1 : 0)); }
+// Each file's lines in a light form of its block's colour, where they take turns.
+const QColor kFileTints[] = {QColor(0xE4, 0xEF, 0xFB), QColor(0xE6, 0xF2, 0xE6)};
 
 QString HexPair(std::uint8_t byte) { return QString::fromLatin1(image::kUpperHexPairs[byte].data(), 2); }
 
@@ -31,6 +34,20 @@ QChar AsciiOf(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? QChar(by
 QString CellText(const compare::RowBytes& own, const compare::RowBytes& other, unsigned k) {
   if (own.Defines(k)) return HexPair(own.values[k]);
   return other.Defines(k) ? QStringLiteral("--") : QStringLiteral("  ");
+}
+
+// Digits enough for the highest address either image defines, at least 4.
+int AddressDigits(const compare::Comparison* comparison) {
+  if (comparison == nullptr) return 8;
+  std::uint32_t highest = 0;
+  for (const image::FirmwareImage* image : {&comparison->image1, &comparison->image2}) {
+    if (const auto range = image->range()) highest = std::max(highest, range->last);
+  }
+  return compare::AddressWidth(highest);
+}
+
+QString AddressText(std::uint32_t address, int digits) {
+  return QString::number(address, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -63,38 +80,28 @@ void SideBySideView::SetAsciiShown(bool shown) {
   viewport()->update();
 }
 
-SideBySideView::Layout SideBySideView::Columns() const {
-  Layout layout{};
-  layout.address = 0;
-  layout.hex1 = 10;
-  const int hexWidth = HexColumn(kRowBytes - 1) + 2;
-  const int asciiWidth = asciiShown_ ? static_cast<int>(kRowBytes) + 2 : 0;
-  layout.ascii1 = layout.hex1 + hexWidth + 1;
-  layout.hex2 = layout.ascii1 + asciiWidth + 3;
-  layout.ascii2 = layout.hex2 + hexWidth + 1;
-  layout.width = layout.ascii2 + asciiWidth;
-  return layout;
-}
-
-int SideBySideView::RowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
-int SideBySideView::CharWidth() const { return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0'))); }
+qreal SideBySideView::LineHeight() const { return std::ceil(std::max<qreal>(1, QFontMetricsF(font()).lineSpacing())); }
+qreal SideBySideView::CharWidth() const { return std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'))); }
 
 std::uint64_t SideBySideView::VisibleRows() const {
   // The first line holds the column heads.
-  return static_cast<std::uint64_t>(std::max(1, (viewport()->height() - 2 * kMargin) / RowHeight() - 1));
+  const int lines = static_cast<int>((viewport()->height() - 2 * kMargin) / LineHeight()) - 1;
+  return static_cast<std::uint64_t>(std::max(1, lines / layout_.LinesPerRow()));
 }
 
 std::uint64_t SideBySideView::TopRow() const { return static_cast<std::uint64_t>(verticalScrollBar()->value()); }
 
 void SideBySideView::Relayout() {
+  const int columns = static_cast<int>((viewport()->width() - 2 * kMargin) / CharWidth());
+  layout_ = ChooseByteLayout(columns, AddressDigits(comparison_.get()), asciiShown_);
   const std::uint64_t rows = RowCount();
   const std::uint64_t visible = VisibleRows();
   verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::uint64_t>(rows > visible ? rows - visible : 0, INT_MAX)));
   verticalScrollBar()->setPageStep(static_cast<int>(visible));
-  const int width = Columns().width * CharWidth() + 2 * kMargin;
+  const int width = static_cast<int>(std::ceil(layout_.Width() * CharWidth())) + 2 * kMargin;
   horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
-  horizontalScrollBar()->setSingleStep(CharWidth());
+  horizontalScrollBar()->setSingleStep(static_cast<int>(CharWidth()));
 }
 
 void SideBySideView::resizeEvent(QResizeEvent* event) {
@@ -111,8 +118,7 @@ void SideBySideView::ScrollToRow(std::uint64_t row) {
   verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(row > above ? row - above : 0, INT_MAX)));
 }
 
-void SideBySideView::GoToAddress(std::uint32_t address) {
-  if (!rows_ || RowCount() == 0) return;
+void SideBySideView::Mark(std::uint32_t address) {
   marked_ = address;
   const compare::DifferenceReport& report = comparison_->report;
   const std::size_t index = report.FirstAtOrAfter(address);
@@ -122,9 +128,20 @@ void SideBySideView::GoToAddress(std::uint32_t address) {
   emit positionChanged();
 }
 
-void SideBySideView::MoveToDifference(std::size_t index) {
-  const std::uint32_t address = comparison_->report.At(index).address;
-  GoToAddress(address);
+void SideBySideView::GoToAddress(std::uint32_t address) {
+  if (!rows_ || RowCount() == 0) return;
+  Mark(address);
+}
+
+SideBySideView::Place SideBySideView::CurrentPlace() const {
+  if (!rows_ || RowCount() == 0) return {};
+  return {rows_->RowAt(TopRow()).address, marked_};
+}
+
+void SideBySideView::RestorePlace(const Place& place) {
+  if (!rows_ || RowCount() == 0) return;
+  verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(rows_->RowOf(place.topAddress), INT_MAX)));
+  if (place.marked) Mark(*place.marked);
 }
 
 bool SideBySideView::NextDifference() {
@@ -132,7 +149,7 @@ bool SideBySideView::NextDifference() {
   const compare::DifferenceReport& report = comparison_->report;
   const std::size_t index = report.FirstAtOrAfter(marked_ ? std::uint64_t{*marked_} + 1 : 0);
   if (index >= report.DifferenceCount()) return false;
-  MoveToDifference(index);
+  GoToAddress(report.At(index).address);
   return true;
 }
 
@@ -141,13 +158,13 @@ bool SideBySideView::PreviousDifference() {
   const compare::DifferenceReport& report = comparison_->report;
   const std::size_t index = marked_ ? report.FirstAtOrAfter(*marked_) : report.DifferenceCount();
   if (index == 0) return false;
-  MoveToDifference(index - 1);
+  GoToAddress(report.At(index - 1).address);
   return true;
 }
 
 QString SideBySideView::PositionText() const {
   const std::size_t count = comparison_ ? comparison_->report.DifferenceCount() : 0;
-  return QStringLiteral("差异 %1 / %2").arg(current_ ? QString::number(*current_ + 1) : QStringLiteral("-")).arg(count);
+  return Shown(texts_of_window::kPosition).arg(current_ ? QString::number(*current_ + 1) : QStringLiteral("-")).arg(count);
 }
 
 QString SideBySideView::RowText(std::uint64_t row, bool markDifferences) const {
@@ -168,71 +185,122 @@ QString SideBySideView::RowText(std::uint64_t row, bool markDifferences) const {
          QStringLiteral(" | ") + block(bytes2, bytes1);
 }
 
+std::optional<qreal> SideBySideView::RowTop(std::uint64_t row) const {
+  if (!rows_ || row < TopRow() || row >= RowCount()) return std::nullopt;
+  const qreal height = LineHeight();
+  qreal y = kMargin + height;
+  for (std::uint64_t above = TopRow(); above < row; ++above) {
+    y += rows_->RowAt(above).folded ? height : layout_.LinesPerRow() * height;
+    if (y >= viewport()->height()) return std::nullopt;
+  }
+  return y < viewport()->height() ? std::optional(y) : std::nullopt;
+}
+
+int SideBySideView::LineOf(int file, unsigned k) const {
+  const int piece = static_cast<int>(k) / layout_.bytesPerLine;
+  return layout_.stacked ? 2 * piece + file : piece;
+}
+
+QRect SideBySideView::ByteRect(int file, std::uint32_t address) const {
+  if (!rows_ || RowCount() == 0) return {};
+  const std::uint64_t row = rows_->RowOf(address);
+  const compare::AlignedRows::Row shown = rows_->RowAt(row);
+  const std::optional<qreal> top = RowTop(row);
+  if (shown.folded || !top) return {};
+  const unsigned k = address - shown.address;
+  const qreal left = kMargin - horizontalScrollBar()->value() +
+                     (layout_.HexColumn(file) + layout_.ByteColumn(static_cast<int>(k) % layout_.bytesPerLine)) * CharWidth();
+  return QRectF(left, *top + LineOf(file, k) * LineHeight(), 2 * CharWidth(), LineHeight()).toAlignedRect();
+}
+
 void SideBySideView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  const int height = RowHeight();
-  const int charWidth = CharWidth();
-  const int ascent = fontMetrics().ascent();
-  const Layout layout = Columns();
-  const int left = kMargin - horizontalScrollBar()->value();
+  const qreal height = LineHeight();
+  const qreal charWidth = CharWidth();
+  const qreal ascent = QFontMetricsF(font()).ascent();
+  const ByteLayout& layout = layout_;
+  const qreal left = kMargin - horizontalScrollBar()->value();
   const auto x = [&](int column) { return left + column * charWidth; };
+  const QColor text = palette().color(QPalette::Text);
 
   QFont bold = font();
   bold.setBold(true);
   painter.setFont(bold);
-  painter.drawText(x(layout.address), kMargin + ascent, QStringLiteral("地址"));
-  painter.drawText(x(layout.hex1), kMargin + ascent, QStringLiteral("文件1"));
-  painter.drawText(x(layout.hex2), kMargin + ascent, QStringLiteral("文件2"));
+  const qreal headY = kMargin + ascent;
+  painter.drawText(QPointF(x(0), headY), Shown(texts_of_window::kAddressHead));
+  if (layout.stacked) {
+    // The two files take turns in the lines: their names in the colours of their lines.
+    qreal at = x(layout.HexColumn(0));
+    for (int file = 0; file < 2; ++file) {
+      const QString name = Shown(file == 0 ? texts::kFile1Label : texts::kFile2Label);
+      const qreal width = QFontMetricsF(bold).horizontalAdvance(name) + charWidth;
+      painter.fillRect(QRectF(at, kMargin, width, height), kFileTints[file]);
+      painter.drawText(QPointF(at + charWidth / 2, headY), name);
+      at += width + charWidth;
+    }
+  } else {
+    painter.drawText(QPointF(x(layout.HexColumn(0)), headY), Shown(texts::kFile1Label));
+    painter.drawText(QPointF(x(layout.HexColumn(1)), headY), Shown(texts::kFile2Label));
+  }
   if (!rows_) return;
 
   QFont differing = bold;
   differing.setUnderline(true);
+  QFont italic = font();
+  italic.setItalic(true);
   const QColor undefinedColour = palette().color(QPalette::Disabled, QPalette::Text);
-  const std::uint64_t top = TopRow();
-  const std::uint64_t last = std::min(RowCount(), top + VisibleRows() + 1);
-  for (std::uint64_t row = top; row < last; ++row) {
-    const int y = kMargin + static_cast<int>(row - top + 1) * height;
+  const int pieces = static_cast<int>(kRowBytes) / layout.bytesPerLine;
+  qreal y = kMargin + height;
+  for (std::uint64_t row = TopRow(); row < RowCount() && y < viewport()->height(); ++row) {
     const compare::AlignedRows::Row shown = rows_->RowAt(row);
     if (shown.folded) {
-      painter.fillRect(QRect(x(0), y, layout.width * charWidth, height), kFoldedBackground);
-      QFont italic = font();
-      italic.setItalic(true);
+      painter.fillRect(QRectF(x(0), y, layout.Width() * charWidth, height), kFoldedBackground);
       painter.setFont(italic);
       painter.setPen(undefinedColour);
-      painter.drawText(x(layout.address), y + ascent, QString::fromStdString(compare::FoldedRowText(shown)));
-      painter.setPen(palette().color(QPalette::Text));
+      painter.drawText(QPointF(x(0), y + ascent), QString::fromStdString(compare::FoldedRowText(shown)));
+      y += height;
       continue;
     }
-    painter.setFont(font());
-    painter.drawText(x(layout.address), y + ascent, QString::fromStdString(image::FormatAddress(shown.address)));
-    const compare::RowBytes bytes1 = compare::BytesInRow(comparison_->image1, shown.address);
-    const compare::RowBytes bytes2 = compare::BytesInRow(comparison_->image2, shown.address);
+    const compare::RowBytes bytes[] = {compare::BytesInRow(comparison_->image1, shown.address),
+                                       compare::BytesInRow(comparison_->image2, shown.address)};
     const std::uint16_t differs = compare::DifferencesInRow(comparison_->report, shown.address);
-    const auto drawBlock = [&](const compare::RowBytes& own, const compare::RowBytes& other, int hexColumn, int asciiColumn) {
-      for (unsigned k = 0; k < kRowBytes; ++k) {
-        const bool differ = (differs >> k & 1) != 0;
-        const QRect cell(x(hexColumn + HexColumn(k)), y, 2 * charWidth, height);
-        if (differ) painter.fillRect(cell, kDifferenceBackground);
-        if (marked_ && *marked_ == shown.address + k) {
-          painter.setPen(kMarkFrame);
-          painter.drawRect(cell.adjusted(-1, 0, 0, -1));
+    for (int piece = 0; piece < pieces; ++piece) {
+      const auto first = static_cast<unsigned>(piece * layout.bytesPerLine);
+      for (int file = 0; file < 2; ++file) {
+        const qreal lineY = y + LineOf(file, first) * height;
+        const int hex = layout.HexColumn(file);
+        const int ascii = layout.AsciiColumn(file);
+        if (layout.stacked) painter.fillRect(QRectF(x(hex), lineY, (layout.Width() - hex) * charWidth, height), kFileTints[file]);
+        painter.setFont(font());
+        painter.setPen(text);
+        if (file == 0) painter.drawText(QPointF(x(0), lineY + ascent), AddressText(shown.address + first, layout.addressDigits));
+        const compare::RowBytes& own = bytes[file];
+        const compare::RowBytes& other = bytes[1 - file];
+        for (int j = 0; j < layout.bytesPerLine; ++j) {
+          const unsigned k = first + static_cast<unsigned>(j);
+          const bool differ = (differs >> k & 1) != 0;
+          const QRectF cell(x(hex + layout.ByteColumn(j)), lineY, 2 * charWidth, height);
+          if (differ) painter.fillRect(cell, kDifferenceBackground);
+          if (marked_ && *marked_ == shown.address + k) {
+            painter.setPen(kMarkFrame);
+            painter.drawRect(cell.adjusted(-1, 0, 0, -1));
+          }
+          painter.setFont(differ ? differing : font());
+          painter.setPen(own.Defines(k) ? text : undefinedColour);
+          painter.drawText(QPointF(cell.left(), lineY + ascent), CellText(own, other, k));
+          if (layout.ascii && own.Defines(k)) {
+            painter.drawText(QPointF(x(ascii + 1 + j), lineY + ascent), QString(AsciiOf(own.values[k])));
+          }
         }
-        painter.setFont(differ ? differing : font());
-        painter.setPen(own.Defines(k) ? palette().color(QPalette::Text) : undefinedColour);
-        painter.drawText(cell.left(), y + ascent, CellText(own, other, k));
-        if (asciiShown_ && own.Defines(k)) {
-          painter.drawText(x(asciiColumn + 1 + static_cast<int>(k)), y + ascent, QString(AsciiOf(own.values[k])));
+        if (layout.ascii) {
+          painter.setFont(font());
+          painter.setPen(text);
+          painter.drawText(QPointF(x(ascii), lineY + ascent), QStringLiteral("|"));
+          painter.drawText(QPointF(x(ascii + 1 + layout.bytesPerLine), lineY + ascent), QStringLiteral("|"));
         }
       }
-      painter.setFont(font());
-      painter.setPen(palette().color(QPalette::Text));
-      if (asciiShown_) {
-        painter.drawText(x(asciiColumn), y + ascent, QStringLiteral("|"));
-        painter.drawText(x(asciiColumn + 1 + static_cast<int>(kRowBytes)), y + ascent, QStringLiteral("|"));
-      }
-    };
-    drawBlock(bytes1, bytes2, layout.hex1, layout.ascii1);
-    drawBlock(bytes2, bytes1, layout.hex2, layout.ascii2);
+    }
+    y += layout.LinesPerRow() * height;
   }
 }
 
@@ -252,19 +320,17 @@ void SideBySideView::keyPressEvent(QKeyEvent* event) {
 
 void SideBySideView::mousePressEvent(QMouseEvent* event) {
   if (!rows_ || event->button() != Qt::LeftButton) return;
-  const int height = RowHeight();
-  const int y = event->position().toPoint().y() - kMargin - height;
-  if (y < 0) return;
-  const std::uint64_t row = TopRow() + static_cast<std::uint64_t>(y / height);
-  if (row >= RowCount()) return;
-  const compare::AlignedRows::Row shown = rows_->RowAt(row);
-  if (shown.folded) return;
-  const Layout layout = Columns();
-  const int column = (event->position().toPoint().x() - kMargin + horizontalScrollBar()->value()) / CharWidth();
-  for (const int hex : {layout.hex1, layout.hex2}) {
+  const QPointF point = event->position();
+  // The byte cell under the point, in whichever file's line it lies.
+  for (std::uint64_t row = TopRow(); row < RowCount(); ++row) {
+    const std::optional<qreal> top = RowTop(row);
+    if (!top) return;
+    const compare::AlignedRows::Row shown = rows_->RowAt(row);
+    if (shown.folded) continue;
     for (unsigned k = 0; k < kRowBytes; ++k) {
-      const int start = hex + HexColumn(k);
-      if (column >= start && column < start + 2) return GoToAddress(shown.address + k);
+      for (int file = 0; file < 2; ++file) {
+        if (ByteRect(file, shown.address + k).contains(point.toPoint())) return GoToAddress(shown.address + k);
+      }
     }
   }
 }

@@ -24,7 +24,8 @@ struct FileDialogState {
 class UiService {
  public:
   virtual ~UiService() = default;
-  // A message of the system's own checks: caption "提示", error icon, one OK button; the
+  // A message of the system's own checks: caption "提示" (in English "Note"), error icon,
+  // one OK button; the
   // detail (where and why a file failed to load), when not empty, below the message.
   virtual void ShowMessage(QWidget* parent, const QString& text, const QString& detail) = 0;
   // A platform error that ended a command: caption "Duomira", the message and a period.

@@ -7,6 +7,7 @@
 #include "image/format_table.h"
 #include "platform/error_message.h"
 #include "platform/gbk.h"
+#include "texts/language.h"
 #include "version.h"
 
 namespace duomira::cli {
@@ -54,12 +55,21 @@ std::optional<TextEncoding> ParseEncoding(const Arguments& arguments, TextEncodi
   return *index == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
 }
 
+// The language of the messages and the text reports: Chinese unless --lang chooses another.
+std::optional<texts::Language> ParseLanguage(const Arguments& arguments, std::string& problem) {
+  if (!arguments.Has("lang")) return texts::Language::kChinese;
+  const std::optional<int> index = ParseChoice(arguments, "lang", {"zh", "en"}, problem);
+  if (!index) return std::nullopt;
+  return *index == 1 ? texts::Language::kEnglish : texts::Language::kChinese;
+}
+
 }  // namespace
 
 std::string Usage() {
   std::string usage;
   for (const Command* command : kCommands) usage += std::string(usage.empty() ? "usage: " : "       ") + command->usage + "\n";
-  return usage + "       duomira-cli --help | --version\n";
+  return usage + "       duomira-cli --help | --version\n" +
+         "every command also takes --lang zh|en, the language of its messages and text reports (default zh)\n";
 }
 
 int UsageError(TextOutput& err, const std::string& problem, const std::string& usage) {
@@ -158,13 +168,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   std::set<std::string> options = command->options;
   options.insert("encoding");
+  options.insert("lang");
   std::string problem;
   const auto arguments = ParseArguments(rest, options, command->flags, problem);
   const auto encoding = arguments ? ParseEncoding(*arguments, defaultEncoding, problem) : std::nullopt;
-  if (!arguments || !encoding) {
+  const auto language = encoding ? ParseLanguage(*arguments, problem) : std::nullopt;
+  if (!arguments || !encoding || !language) {
     err << UsageMessage(problem, usage);
     return kExitFailure;
   }
+  texts::SetLanguage(*language);
 
   const TextEncoding chosen = *encoding;
   if (chosen == TextEncoding::kGbk) {

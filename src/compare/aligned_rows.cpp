@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "image/hex_number.h"
+#include "texts/core_texts.h"
 
 namespace duomira::compare {
 namespace {
@@ -96,7 +97,7 @@ std::uint16_t DifferencesInRow(const DifferenceReport& report, std::uint32_t row
 
 std::string SizeText(std::uint64_t bytes) {
   static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB"};
-  if (bytes < 1024) return std::to_string(bytes) + " 字节";
+  if (bytes < 1024) return texts::Fill(texts::kByteSize, {std::to_string(bytes)});
   double value = static_cast<double>(bytes) / 1024;
   std::size_t unit = 0;
   for (; unit + 1 < std::size(kUnits) && value >= 1024; ++unit) value /= 1024;
@@ -111,7 +112,7 @@ std::string SizeText(std::uint64_t bytes) {
 
 std::string FoldedRowText(const AlignedRows::Row& row) {
   const auto last = static_cast<std::uint32_t>(row.address + (row.length - 1));
-  return "未定义 " + image::FormatAddress(row.address) + "–" + image::FormatAddress(last) + "（" + SizeText(row.length) + "）";
+  return texts::Fill(texts::kFoldedRow, {image::FormatAddress(row.address), image::FormatAddress(last), SizeText(row.length)});
 }
 
 }  // namespace duomira::compare

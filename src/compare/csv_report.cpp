@@ -36,7 +36,10 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
       },
       static_cast<std::size_t>(shown));
   records.Finish();
-  if (shown < report.DifferenceCount()) out.Write(MoreLinesNote(report.DifferenceCount() - shown) + ",,,\r\n");
+  // The machine-readable forms do not follow the language: the note stays as it was.
+  if (shown < report.DifferenceCount()) {
+    out.Write(MoreLinesNote(report.DifferenceCount() - shown, texts::Language::kChinese) + ",,,\r\n");
+  }
 }
 
 }  // namespace duomira::compare

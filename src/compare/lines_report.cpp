@@ -4,7 +4,9 @@
 
 namespace duomira::compare {
 
-std::string MoreLinesNote(std::uint64_t more) { return "（另有 " + std::to_string(more) + " 行差异未列出）"; }
+std::string MoreLinesNote(std::uint64_t more, texts::Language language) {
+  return texts::Fill(texts::kMoreLines.In(language), {std::to_string(more)});
+}
 
 void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
   if (report.HasCommonAddress()) {

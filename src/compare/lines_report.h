@@ -6,6 +6,7 @@
 
 #include "compare/difference_report.h"
 #include "platform/text_sink.h"
+#include "texts/language.h"
 
 namespace duomira::compare {
 
@@ -16,6 +17,6 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out,
                       std::optional<std::uint64_t> maxLines = std::nullopt);
 
 // "（另有 N 行差异未列出）": the line that ends a report cut short by maxLines.
-std::string MoreLinesNote(std::uint64_t more);
+std::string MoreLinesNote(std::uint64_t more, texts::Language language = texts::CurrentLanguage());
 
 }  // namespace duomira::compare

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/hex_digits.h"
+#include "texts/core_texts.h"
 
 namespace duomira::compare {
 namespace {
@@ -18,10 +19,10 @@ char* Put(char* out, std::string_view text) {
 }  // namespace
 
 std::string TotalsLine(const DifferenceTotals& totals) {
-  return "差异 " + std::to_string(totals.differing()) + " 字节，" + std::to_string(totals.ranges) + " 段：" +
-         std::string(KindText(DifferenceKind::kBothBytes)) + " " + std::to_string(totals.bothBytes) + "，" +
-         std::string(KindText(DifferenceKind::kFile2Empty)) + " " + std::to_string(totals.onlyFile1) + "，" +
-         std::string(KindText(DifferenceKind::kFile1Empty)) + " " + std::to_string(totals.onlyFile2);
+  return texts::Fill(texts::kTotalsLine,
+                     {std::to_string(totals.differing()), std::to_string(totals.ranges), KindText(DifferenceKind::kBothBytes),
+                      std::to_string(totals.bothBytes), KindText(DifferenceKind::kFile2Empty), std::to_string(totals.onlyFile1),
+                      KindText(DifferenceKind::kFile1Empty), std::to_string(totals.onlyFile2)});
 }
 
 void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) {

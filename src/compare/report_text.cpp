@@ -10,17 +10,18 @@ namespace {
 
 char* PutColumn(char* out, bool empty, std::uint8_t byte) {
   if (!empty) return image::PutHexByte(out, byte);
-  std::memcpy(out, kEmptyColumn.data(), kEmptyColumn.size());
-  return out + kEmptyColumn.size();
+  const std::string_view text = kEmptyColumn;
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 std::string_view KindText(DifferenceKind kind) {
   switch (kind) {
-    case DifferenceKind::kBothBytes: return "不同";
-    case DifferenceKind::kFile2Empty: return "仅文件1";
-    case DifferenceKind::kFile1Empty: return "仅文件2";
+    case DifferenceKind::kBothBytes: return texts::kBothBytesKind;
+    case DifferenceKind::kFile2Empty: return texts::kOnlyFile1Kind;
+    case DifferenceKind::kFile1Empty: return texts::kOnlyFile2Kind;
   }
   return {};
 }
@@ -53,7 +54,9 @@ std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, Di
   return static_cast<std::size_t>(p - out);
 }
 
-std::string HeaderLine(int width) { return std::string(static_cast<std::size_t>(width - 4), ' ') + "地址  文件1 文件2"; }
+std::string HeaderLine(int width) {
+  return std::string(static_cast<std::size_t>(width - 4), ' ') + std::string(texts::kColumnHeads);
+}
 
 std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32_t maxAddr, int width) {
   const auto hex = [width](std::uint32_t v) {
@@ -61,7 +64,7 @@ std::string RangeLine(std::string_view label, std::uint32_t minAddr, std::uint32
     const int count = std::max(width, AddressWidth(v));
     return std::string(digits, image::PutAddress(digits, v, count));
   };
-  return std::string(label) + "地址空间：" + hex(minAddr) + "---" + hex(maxAddr);
+  return texts::Fill(texts::kRangeLine, {label, hex(minAddr), hex(maxAddr)});
 }
 
 }  // namespace duomira::compare

@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "texts/core_texts.h"
+
 namespace duomira::compare {
 
-// The texts of the difference report. Lines are UTF-8; their layout counts GBK bytes, in
-// which "空" takes two bytes, the room of two hexadecimal digits, so the columns line up
-// in a fixed-pitch font where a Chinese character is two columns wide.
-inline constexpr std::string_view kNoDifferences = "没有差异!";
-inline constexpr std::string_view kRangesDiffer = "文件长度或地址空间不同";
-inline constexpr std::string_view kEmptyColumn = "空";
+// The texts of the difference report, in the chosen language. Lines are UTF-8; their
+// layout counts GBK bytes, in which "空" takes two bytes, the room of two hexadecimal
+// digits, so the columns line up in a fixed-pitch font where a Chinese character is two
+// columns wide.
+using texts::kEmptyColumn;
+using texts::kNoDifferences;
+using texts::kRangesDiffer;
 
 enum class DifferenceKind : std::uint8_t { kBothBytes, kFile1Empty, kFile2Empty };
 

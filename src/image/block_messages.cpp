@@ -4,21 +4,20 @@
 
 namespace duomira::image {
 
-std::string FileMissingMessage(std::string_view label) { return std::string(label) + "不存在！"; }
+std::string FileMissingMessage(std::string_view label) { return texts::Fill(texts::kFileMissing, {label}); }
 
-std::string BadFillMessage(std::string_view label) { return std::string(label) + "填充值错误,填充值范围：00-FF"; }
+std::string BadFillMessage(std::string_view label) { return texts::Fill(texts::kBadFill, {label}); }
 
-std::string UnreadableFileMessage(std::string_view label) { return "打开" + std::string(label) + "出错!"; }
+std::string UnreadableFileMessage(std::string_view label) { return texts::Fill(texts::kUnreadableFile, {label}); }
 
-std::string BadBaseMessage(std::string_view label) { return std::string(label) + "起始地址错误,起始地址范围：0-FFFFFFFF"; }
+std::string BadBaseMessage(std::string_view label) { return texts::Fill(texts::kBadBase, {label}); }
 
 std::string BaseLeavesNoRoomMessage(std::string_view label, std::uint32_t base, std::uint64_t size) {
-  return std::string(label) + "起始地址错误,从" + FormatAddress(base) + "起放不下" + std::to_string(size) +
-         "字节的文件（最高地址FFFFFFFF）";
+  return texts::Fill(texts::kBaseLeavesNoRoom, {label, FormatAddress(base), std::to_string(size)});
 }
 
 std::string BaseAboveImageMessage(std::string_view label, std::uint32_t base, std::uint32_t lowest) {
-  return std::string(label) + "起始地址错误,起始地址" + FormatAddress(base) + "高于最低地址" + FormatAddress(lowest);
+  return texts::Fill(texts::kBaseAboveImage, {label, FormatAddress(base), FormatAddress(lowest)});
 }
 
 }  // namespace duomira::image

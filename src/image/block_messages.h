@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "texts/core_texts.h"
+
 namespace duomira::image {
 
-// The labels that name the two file blocks in messages.
-inline constexpr std::string_view kFile1Label = "文件1";
-inline constexpr std::string_view kFile2Label = "文件2";
+// The labels that name the two file blocks in messages ("文件1", "文件2" in Chinese).
+using texts::kFile1Label;
+using texts::kFile2Label;
 
 // What a user's input did wrong, told with the block's label, never the file's path.
 std::string FileMissingMessage(std::string_view label);

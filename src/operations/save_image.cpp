@@ -5,6 +5,9 @@
 #include "image/block_messages.h"
 #include "image/format_table.h"
 #include "image/hex_number.h"
+#include "image/read_result.h"
+#include "transform/address_ranges.h"
+#include "transform/bin_gaps.h"
 
 namespace duomira::operations {
 
@@ -22,6 +25,27 @@ std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, st
     return std::nullopt;
   }
   return base;
+}
+
+bool CheckBinGaps(const image::FirmwareImage& image, std::uint32_t base, std::uint64_t maxGap, const InputAt& inputAt,
+                  platform::MessageSink& sink) {
+  const std::vector<image::AddressRange> gaps = transform::GapsLargerThan(image, base, maxGap);
+  if (gaps.empty()) return true;
+  std::string details;
+  for (const image::AddressRange& gap : gaps) {
+    const std::optional<std::string> before = gap.first == base ? std::nullopt : inputAt(gap.first - 1);
+    const std::optional<std::string> after = inputAt(gap.last + 1);
+    std::string sides;
+    if (before && after) sides = " between " + *before + " and " + *after;
+    else if (after) sides = " before " + *after;
+    else if (before) sides = " after " + *before;
+    details += (details.empty() ? "" : "\n") + transform::FormatRange(gap) + " (" +
+               image::CountOf(transform::SizeOf(gap), "byte") + ")" + sides;
+  }
+  sink.ShowMessage("the BIN file would fill " + image::CountOf(gaps.size(), "gap") + " of more than " +
+                       image::CountOf(maxGap, "byte") + " with the fill",
+                   details);
+  return false;
 }
 
 std::optional<std::string> LayoutProblem(const image::FirmwareImage& image, image::FileFormat format,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ struct BinStart {
 // anywhere: its file is empty.
 std::optional<std::uint32_t> ChooseBinBase(const image::FirmwareImage& image, std::string_view label, const BinStart& start,
                                            platform::MessageSink& sink);
+
+// Says where the input whose bytes lie at an address comes from; nullopt: none.
+using InputAt = std::function<std::optional<std::string>(std::uint32_t address)>;
+
+// Whether a BIN file of the image from base fills no gap of more than maxGap bytes. Where
+// it would, hands sink a message with a detail line per such gap that names the inputs on
+// either side of it, and returns false.
+bool CheckBinGaps(const image::FirmwareImage& image, std::uint32_t base, std::uint64_t maxGap, const InputAt& inputAt,
+                  platform::MessageSink& sink);
 
 // Why the image cannot be written in the format with the layout, if it cannot (the HEX and
 // S-record layouts have their limits).

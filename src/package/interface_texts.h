@@ -8,8 +8,9 @@
 
 namespace duomira::package {
 
-// The package entry that holds the window's text table.
+// The package entries that hold the window's text table: in Chinese, and in English.
 inline constexpr std::int32_t kInterfaceTextsEntry = 0;
+inline constexpr std::int32_t kEnglishInterfaceTextsEntry = 1;
 
 // Names in the text table.
 inline constexpr std::string_view kOpenKey = "Open";

@@ -8,6 +8,9 @@ namespace {
 
 constexpr const char* kSection = "Options";
 
+// A block's key: the name and the block's number, "File1".
+std::string BlockKey(const char* name, std::size_t block) { return name + std::to_string(block + 1); }
+
 }  // namespace
 
 std::string SettingsPath(const std::string& folder) {
@@ -19,43 +22,45 @@ WindowSettings ReadSettings(const std::string& iniPath) {
   const platform::IniFile ini(iniPath);
   WindowSettings settings;
   const WindowSettings defaults;
-  settings.file1 = ini.ReadString(kSection, "File1", defaults.file1);
-  settings.file2 = ini.ReadString(kSection, "File2", defaults.file2);
-  settings.format1 = ini.ReadInteger(kSection, "Format1", defaults.format1);
-  settings.format2 = ini.ReadInteger(kSection, "Format2", defaults.format2);
-  settings.fill1 = ini.ReadString(kSection, "Fill1", defaults.fill1);
-  settings.fill2 = ini.ReadString(kSection, "Fill2", defaults.fill2);
+  const BlockSettings block;
+  for (std::size_t b = 0; b < settings.blocks.size(); ++b) {
+    BlockSettings& read = settings.blocks[b];
+    read.file = ini.ReadString(kSection, BlockKey("File", b), block.file);
+    read.format = ini.ReadInteger(kSection, BlockKey("Format", b), block.format);
+    read.fill = ini.ReadString(kSection, BlockKey("Fill", b), block.fill);
+    read.base = ini.ReadString(kSection, BlockKey("Base", b), block.base);
+    read.fromLowest = ini.ReadInteger(kSection, BlockKey("FromLowest", b), 0) != 0;
+  }
   settings.compare = ini.ReadInteger(kSection, "Compare", defaults.compare);
-  settings.base1 = ini.ReadString(kSection, "Base1", defaults.base1);
-  settings.base2 = ini.ReadString(kSection, "Base2", defaults.base2);
-  settings.fromLowest1 = ini.ReadInteger(kSection, "FromLowest1", 0) != 0;
-  settings.fromLowest2 = ini.ReadInteger(kSection, "FromLowest2", 0) != 0;
   settings.left = ini.ReadInteger(kSection, "Left", defaults.left);
   settings.top = ini.ReadInteger(kSection, "Top", defaults.top);
   settings.width = ini.ReadInteger(kSection, "Width", defaults.width);
   settings.height = ini.ReadInteger(kSection, "Height", defaults.height);
   settings.view = ini.ReadInteger(kSection, "View", defaults.view);
+  settings.language = ini.ReadString(kSection, "Language", defaults.language);
+  settings.compareOnChange = ini.ReadInteger(kSection, "CompareOnChange", 0) != 0;
   return settings;
 }
 
 void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   platform::IniFile ini(iniPath);
-  ini.WriteString(kSection, "File1", settings.file1);
-  ini.WriteString(kSection, "File2", settings.file2);
-  ini.WriteInteger(kSection, "Format1", settings.format1);
-  ini.WriteInteger(kSection, "Format2", settings.format2);
-  ini.WriteString(kSection, "Fill1", settings.fill1);
-  ini.WriteString(kSection, "Fill2", settings.fill2);
+  const auto& blocks = settings.blocks;
+  // Key by key, each for block 1 and then block 2: File1, File2, Format1, ...
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("File", b), blocks[b].file);
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteInteger(kSection, BlockKey("Format", b), blocks[b].format);
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("Fill", b), blocks[b].fill);
   ini.WriteInteger(kSection, "Compare", settings.compare);
-  ini.WriteString(kSection, "Base1", settings.base1);
-  ini.WriteString(kSection, "Base2", settings.base2);
-  ini.WriteInteger(kSection, "FromLowest1", settings.fromLowest1 ? 1 : 0);
-  ini.WriteInteger(kSection, "FromLowest2", settings.fromLowest2 ? 1 : 0);
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("Base", b), blocks[b].base);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    ini.WriteInteger(kSection, BlockKey("FromLowest", b), blocks[b].fromLowest ? 1 : 0);
+  }
   ini.WriteInteger(kSection, "Left", settings.left);
   ini.WriteInteger(kSection, "Top", settings.top);
   ini.WriteInteger(kSection, "Width", settings.width);
   ini.WriteInteger(kSection, "Height", settings.height);
   ini.WriteInteger(kSection, "View", settings.view);
+  ini.WriteString(kSection, "Language", settings.language);
+  ini.WriteInteger(kSection, "CompareOnChange", settings.compareOnChange ? 1 : 0);
   // The user's configuration folder may not exist before the first write.
   platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -7,28 +8,33 @@
 
 namespace duomira::settings {
 
-// What the window keeps from one run to the next: the file blocks' names, format choices,
-// fill texts, base texts and whether a BIN is saved from the lowest address, the compare
-// mode, and where the window was, how large, and which view it showed. Item indexes are
-// stored as read; the window clamps them to its radio groups and itself to the screen.
+// What a file block keeps: its file name, format choice (an item index), fill text, base
+// text and whether a BIN is saved from its lowest address. Its keys end in the block's
+// number ("File1", "File2"); a block's setting is one member here, one key in
+// settings.cpp and one control of the block.
+struct BlockSettings {
+  std::string file;
+  std::int32_t format = 0;
+  std::string fill = std::string(image::kDefaultFill);
+  std::string base = std::string(image::kDefaultBase);
+  bool fromLowest = false;
+};
+
+// What the window keeps from one run to the next: the two file blocks, the compare mode,
+// where the window was, how large, which view it showed, its language and whether it
+// compares again when a file it shows changes. Item indexes are stored as read; the
+// window clamps them to its controls and itself to the screen.
 struct WindowSettings {
-  std::string file1;
-  std::string file2;
-  std::int32_t format1 = 0;
-  std::int32_t format2 = 0;
-  std::string fill1 = std::string(image::kDefaultFill);
-  std::string fill2 = std::string(image::kDefaultFill);
+  std::array<BlockSettings, 2> blocks;
   std::int32_t compare = 0;
-  std::string base1 = std::string(image::kDefaultBase);
-  std::string base2 = std::string(image::kDefaultBase);
-  bool fromLowest1 = false;
-  bool fromLowest2 = false;
   // The window's client area on the screen, at its first start 939×559 at 221,177.
   std::int32_t left = 221;
   std::int32_t top = 177;
   std::int32_t width = 939;
   std::int32_t height = 559;
-  std::int32_t view = 0;  // 0 the list of differences, 1 the side-by-side view
+  std::int32_t view = 0;   // 0 the list of differences, 1 the side-by-side view
+  std::string language{};  // "zh", "en", or empty: the language of the system
+  bool compareOnChange = false;
 };
 
 // "Duomira.ini" in the folder.
@@ -37,9 +43,10 @@ std::string SettingsPath(const std::string& folder);
 // The keys of section "Options"; defaults for whatever is missing or unreadable.
 WindowSettings ReadSettings(const std::string& iniPath);
 
-// Writes every key, the seven of the first version first, keeping everything else in the
-// file, and creates the file's folder when it is missing. Throws PlatformError "Unable to
-// write to PATH" when the file cannot be written.
+// Writes every key, the seven of the first version first (File1, File2, Format1, Format2,
+// Fill1, Fill2, Compare), keeping everything else in the file, and creates the file's
+// folder when it is missing. Throws PlatformError "Unable to write to PATH" when the file
+// cannot be written.
 void WriteSettings(const std::string& iniPath, const WindowSettings& settings);
 
 }  // namespace duomira::settings

@@ -31,7 +31,7 @@ class InstalledSettingsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    SetUpApplication(*qApp);
+    SetUpApplication();
     QVERIFY2(!platform::IsWritableFolder(QCoreApplication::applicationDirPath().toStdString()),
              "meant to run from a folder its user cannot write");
   }

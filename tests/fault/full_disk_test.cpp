@@ -105,7 +105,7 @@ TEST_F(FullDiskTest, ConversionsFailWithTheirMessageAndLeaveTheTargetAsItWas) {
 TEST_F(FullDiskTest, TheSettingsFailWithTheirMessageAndStayAsTheyWere) {
   FillLeaving(0);
   try {
-    settings::WriteSettings(settingsFile_, {"固件.hex", "b.bin", 2, 1, "FF", "00", 1});
+    settings::WriteSettings(settingsFile_, {{{{"固件.hex", 2, "FF"}, {"b.bin", 1, "00"}}}, 1});
     ADD_FAILURE() << "the settings were written on a full disk";
   } catch (const platform::PlatformError& error) {
     EXPECT_EQ(error.what(), "Unable to write to " + settingsFile_);

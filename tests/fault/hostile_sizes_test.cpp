@@ -78,8 +78,9 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
 
 // What the settings read from a file, one value a line.
 std::string Describe(const settings::WindowSettings& s) {
-  return s.file1 + "\n" + s.file2 + "\n" + std::to_string(s.format1) + "\n" + std::to_string(s.format2) + "\n" + s.fill1 + "\n" +
-         s.fill2 + "\n" + std::to_string(s.compare) + "\n";
+  const auto& [b1, b2] = s.blocks;
+  return b1.file + "\n" + b2.file + "\n" + std::to_string(b1.format) + "\n" + std::to_string(b2.format) + "\n" + b1.fill + "\n" +
+         b2.fill + "\n" + std::to_string(s.compare) + "\n";
 }
 
 // 5 MB of lines of invalid GBK, the settings, a NUL, settings that must not count, and
@@ -98,7 +99,7 @@ std::string HostileSettingsText() {
 TEST(HostileSizesTest, ASettingsFileOf10MBWithNulsAndInvalidGbk) {
   TempDir dir;
   const std::string file = dir.Write("Duomira.ini", HostileSettingsText());
-  const settings::WindowSettings written{"固件.hex", "b.bin", 2, -1, "FF", "7f", 1};
+  const settings::WindowSettings written{{{{"固件.hex", 2, "FF"}, {"b.bin", -1, "7f"}}}, 1};
 
   const ChildOutcome outcome = ChildProcess::Fork([&] {
                                  std::fputs(Describe(settings::ReadSettings(file)).c_str(), stdout);

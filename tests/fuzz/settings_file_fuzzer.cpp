@@ -16,13 +16,17 @@ using duomira::settings::WindowSettings;
 
 // Names GBK can hold, and names only UTF-8 can, which turn the file into UTF-8 with a mark.
 const WindowSettings kWritten[] = {
-    {"固件 v1.hex", "D:\\firmware\\b.bin", 2, -1, "FF", "", 1},
-    {"ファイル😀.hex", "x", 0, INT32_MIN, "00", "7f", INT32_MAX},
+    {{{{"固件 v1.hex", 2, "FF"}, {"D:\\firmware\\b.bin", -1, ""}}}, 1},
+    {{{{"ファイル😀.hex", 0, "00"}, {"x", INT32_MIN, "7f"}}}, INT32_MAX},
 };
 
 bool Same(const WindowSettings& a, const WindowSettings& b) {
-  return a.file1 == b.file1 && a.file2 == b.file2 && a.format1 == b.format1 && a.format2 == b.format2 && a.fill1 == b.fill1 &&
-         a.fill2 == b.fill2 && a.compare == b.compare;
+  for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+    const auto& x = a.blocks[i];
+    const auto& y = b.blocks[i];
+    if (x.file != y.file || x.format != y.format || x.fill != y.fill) return false;
+  }
+  return a.compare == b.compare;
 }
 
 }  // namespace

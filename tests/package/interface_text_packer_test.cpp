@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
 #include "platform/whole_file.h"
+#include "support/chinese_text.h"
 #include "support/temp_dir.h"
 
 namespace duomira::packer {
@@ -36,7 +37,7 @@ TEST(PackInterfaceTextsTest, AppendsTheTableInGbk) {
   const std::string program = dir.Write("program", kProgram);
   ::chmod(program.c_str(), 0755);
   const std::string texts = dir.Write("texts.txt", "Open=打开\nHelp=帮助\n");
-  PackInterfaceTexts(program, texts);
+  PackInterfaceTexts(program, {texts});
 
   EXPECT_EQ(test::ReadFile(program).substr(0, kProgram.size()), kProgram);
   struct stat info {};
@@ -51,18 +52,28 @@ TEST(PackInterfaceTextsTest, AppendsTheTableInGbk) {
   EXPECT_EQ(Utf8(table, package::kHelpKey), "帮助");
 }
 
+// A table per language, each an entry of its own in the order given.
+TEST(PackInterfaceTextsTest, ATablePerEntry) {
+  test::TempDir dir;
+  const std::string program = dir.Write("program", kProgram);
+  PackInterfaceTexts(program, {dir.Write("zh.txt", "Help=帮助\n"), dir.Write("en.txt", "Help=Help\n")});
+  EXPECT_EQ(Utf8(LoadInterfaceTexts(program, package::kInterfaceTextsEntry), package::kHelpKey), "帮助");
+  EXPECT_EQ(Utf8(LoadInterfaceTexts(program, package::kEnglishInterfaceTextsEntry), package::kHelpKey), "Help");
+  EXPECT_EQ(test::ReadFile(program).substr(0, kProgram.size()), kProgram);
+}
+
 TEST(PackInterfaceTextsTest, RunningAgainLeavesExactlyOnePackage) {
   test::TempDir dir;
   const std::string program = dir.Write("program", kProgram);
   const std::string texts = dir.Write("texts.txt", "Open=打开\n");
-  PackInterfaceTexts(program, texts);
+  PackInterfaceTexts(program, {texts});
   const std::string once = test::ReadFile(program);
-  PackInterfaceTexts(program, texts);
+  PackInterfaceTexts(program, {texts});
   EXPECT_EQ(test::ReadFile(program), once);
   EXPECT_EQ(ProgramSizeOf(program), kProgram.size());
 
   dir.Write("texts.txt", "Open=另存为BIN\n");
-  PackInterfaceTexts(program, texts);
+  PackInterfaceTexts(program, {texts});
   EXPECT_EQ(ProgramSizeOf(program), kProgram.size());
   EXPECT_EQ(Utf8(LoadInterfaceTexts(program, 0), package::kOpenKey), "另存为BIN");
 }
@@ -71,7 +82,7 @@ TEST(PackInterfaceTextsTest, TextOutsideGbkLeavesTheExecutableAlone) {
   test::TempDir dir;
   const std::string program = dir.Write("program", kProgram);
   const std::string texts = dir.Write("texts.txt", "Open=\xF0\x9F\x98\x80\n");  // an emoji
-  EXPECT_THROW(PackInterfaceTexts(program, texts), std::runtime_error);
+  EXPECT_THROW(PackInterfaceTexts(program, {texts}), std::runtime_error);
   EXPECT_EQ(test::ReadFile(program), kProgram);
 }
 
@@ -79,8 +90,8 @@ TEST(PackInterfaceTextsTest, AMissingFileIsTheOpenError) {
   test::TempDir dir;
   const std::string program = dir.Write("program", kProgram);
   const std::string texts = dir.Write("texts.txt", "Open=a\n");
-  EXPECT_THROW(PackInterfaceTexts(program, dir.File("missing.txt")), platform::PlatformError);
-  EXPECT_THROW(PackInterfaceTexts(dir.File("missing"), texts), platform::PlatformError);
+  EXPECT_THROW(PackInterfaceTexts(program, {dir.File("missing.txt")}), platform::PlatformError);
+  EXPECT_THROW(PackInterfaceTexts(dir.File("missing"), {texts}), platform::PlatformError);
   EXPECT_EQ(test::ReadFile(program), kProgram);
 }
 
@@ -111,6 +122,13 @@ TEST(LoadInterfaceTextsTest, TheBuiltExecutableCarriesTheInterfaceTexts) {
   };
   for (const auto& [key, text] : expected) EXPECT_EQ(Utf8(table, key), text) << key;
   EXPECT_NE(Utf8(table, package::kDisAsmInfoKey), "");
+  // The English table has every key, and no Chinese in it.
+  const TextTable english = LoadInterfaceTexts(carrier, package::kEnglishInterfaceTextsEntry);
+  for (const auto& [key, text] : expected) {
+    EXPECT_NE(Utf8(english, key), "") << key;
+    EXPECT_FALSE(test::HasChinese(Utf8(english, key))) << key;
+  }
+  EXPECT_EQ(Utf8(english, package::kDisAsmUrlKey), "https://duomira.example/");
 
   // One package with none beneath it, and the executable still runs with it.
   const platform::ByteBuffer file = platform::ReadWholeFile(carrier);

@@ -60,10 +60,10 @@ TEST_F(SettingsLocationTest, AProgramFolderThatCannotBeWrittenSendsThemToTheUser
 TEST_F(SettingsLocationTest, TheFirstWriteCreatesTheUsersFolder) {
   const std::string path = ChooseSettingsPath(dir_.File("missing"), config_);
   ASSERT_FALSE(fs::exists(dir_.File("home")));
-  WriteSettings(path, {"fw.hex", "", 2, 0, "FF", "00", 1});
+  WriteSettings(path, {{{{"fw.hex", 2, "FF"}, {}}}, 1});
   EXPECT_EQ(fs::status(config_).permissions(), fs::perms::owner_all);
-  EXPECT_EQ(ReadSettings(path).file1, "fw.hex");
-  EXPECT_EQ(ReadSettings(path).format1, 2);
+  EXPECT_EQ(ReadSettings(path).blocks[0].file, "fw.hex");
+  EXPECT_EQ(ReadSettings(path).blocks[0].format, 2);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "platform/whole_file.h"
 
 namespace duomira::packer {
+namespace {
 
-void PackInterfaceTexts(const std::string& executablePath, const std::string& textTablePath) {
+// One table, in GBK and compressed.
+std::vector<std::uint8_t> PackedTable(const std::string& textTablePath) {
   const platform::ByteBuffer table = platform::ReadWholeFile(textTablePath);
   const std::string_view utf8(reinterpret_cast<const char*>(table.data()), table.size());
   const std::string gbk = platform::Utf8ToGbk(utf8);
@@ -20,10 +22,16 @@ void PackInterfaceTexts(const std::string& executablePath, const std::string& te
   if (platform::GbkToUtf8(gbk) != utf8) {
     throw std::runtime_error(textTablePath + " holds text that GBK cannot represent");
   }
-  const std::vector<std::uint8_t> entry = LzhufEncode({reinterpret_cast<const std::uint8_t*>(gbk.data()), gbk.size()});
+  return LzhufEncode({reinterpret_cast<const std::uint8_t*>(gbk.data()), gbk.size()});
+}
 
+}  // namespace
+
+void PackInterfaceTexts(const std::string& executablePath, const std::vector<std::string>& textTablePaths) {
+  std::vector<std::vector<std::uint8_t>> entries;
+  for (const std::string& path : textTablePaths) entries.push_back(PackedTable(path));
   const platform::ByteBuffer program = platform::ReadWholeFile(executablePath);
-  platform::ReplaceFileContents(executablePath, WithPackage(program.bytes(), {entry}));
+  platform::ReplaceFileContents(executablePath, WithPackage(program.bytes(), entries));
 }
 
 }  // namespace duomira::packer

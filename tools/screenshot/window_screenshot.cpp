@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: duomira-screenshot DUOMIRA SETTINGS.ini OUT.png [compare|help|side-by-side [ADDRESS]]\n";
     return 2;
   }
-  duomira::app::SetUpApplication(application);
+  duomira::app::SetUpApplication();
   PrintingUiService service;
   duomira::app::MainWindow window(service, argv[2], argv[1]);
   window.show();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "image/firmware_image.h"
+#include "operations/input_block.h"
+#include "platform/message_sink.h"
+#include "transform/image_merge.h"
+
+namespace duomira::operations {
+
+// What merging files came to.
+struct MergeOutcome {
+  // The merged image; nullopt when conflicting bytes refused it (see refusal).
+  std::optional<image::FirmwareImage> image;
+  // A line per overlap, in address order: "a.hex and b.hex overlap at RANGE (N bytes): E
+  // equal, C conflicting".
+  std::vector<std::string> overlaps;
+  std::string refusal;
+  // The names of the inputs and where their bytes lie, in the order given.
+  std::vector<std::string> names;
+  std::vector<std::vector<image::AddressRange>> extents;
+
+  // The name of the first input whose bytes lie at the address, if any.
+  std::optional<std::string> InputAt(std::uint32_t address) const;
+};
+
+// Loads the inputs in order, does each one's range operations and merges their images,
+// the overlaps decided by the policy; the image has the given fill. nullopt when an input
+// failed to load or an operation failed (the message went to sink).
+std::optional<MergeOutcome> MergeFiles(std::span<const InputBlock> inputs, transform::OverlapPolicy policy, std::uint8_t fill,
+                                       platform::MessageSink& sink);
+
+}  // namespace duomira::operations

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "texts/text.h"
+
+// The texts of the core: the messages of a load or a save and the fixed words of the
+// reports, in Chinese and English. Values come in for "%1", "%2", ... (see Fill).
+namespace duomira::texts {
+
+// The names of the two file blocks, as messages and reports call them.
+inline constexpr Text kFile1Label{"文件1", "File 1"};
+inline constexpr Text kFile2Label{"文件2", "File 2"};
+
+// What a block's input did wrong: %1 the block's name.
+inline constexpr Text kFileMissing{"%1不存在！", "%1 does not exist!"};
+inline constexpr Text kBadFill{"%1填充值错误,填充值范围：00-FF", "%1: bad fill value, it must be 00 to FF"};
+inline constexpr Text kUnreadableFile{"打开%1出错!", "Error opening %1!"};
+inline constexpr Text kBadBase{"%1起始地址错误,起始地址范围：0-FFFFFFFF", "%1: bad base address, it must be 0 to FFFFFFFF"};
+// %2 the base, %3 the file's size in bytes.
+inline constexpr Text kBaseLeavesNoRoom{"%1起始地址错误,从%2起放不下%3字节的文件（最高地址FFFFFFFF）",
+                                        "%1: bad base address, a file of %3 bytes does not fit from %2 on (the highest "
+                                        "address is FFFFFFFF)"};
+// %2 the base, %3 the lowest address of the image.
+inline constexpr Text kBaseAboveImage{"%1起始地址错误,起始地址%2高于最低地址%3",
+                                      "%1: bad base address, %2 is above the lowest address %3"};
+
+// The report. Its columns count GBK bytes: the column heads and the empty column take the
+// same room in both languages ("地址" and "Addr" four columns, "空" and "--" two).
+inline constexpr Text kNoDifferences{"没有差异!", "No differences!"};
+inline constexpr Text kRangesDiffer{"文件长度或地址空间不同", "The file lengths or address ranges differ"};
+inline constexpr Text kEmptyColumn{"空", "--"};
+inline constexpr Text kColumnHeads{"地址  文件1 文件2", "Addr  File1 File2"};
+// %1 the block's name, %2 and %3 the first and the last address.
+inline constexpr Text kRangeLine{"%1地址空间：%2---%3", "%1 address range: %2---%3"};
+// The kinds of a difference: both files define the address, only file 1, only file 2.
+inline constexpr Text kBothBytesKind{"不同", "changed"};
+inline constexpr Text kOnlyFile1Kind{"仅文件1", "only file 1"};
+inline constexpr Text kOnlyFile2Kind{"仅文件2", "only file 2"};
+// %1 differing bytes in %2 ranges, then each kind (%3, %5, %7) with its count (%4, %6, %8).
+inline constexpr Text kTotalsLine{"差异 %1 字节，%2 段：%3 %4，%5 %6，%7 %8",
+                                  "Differing bytes %1, ranges %2: %3 %4, %5 %6, %7 %8"};
+// %1 the lines left out.
+inline constexpr Text kMoreLines{"（另有 %1 行差异未列出）", "(differing lines not listed: %1)"};
+// The comparison in one line: %1 bytes in %2 ranges, %3 and %5 the blocks' names, %4 and
+// %6 their CRC-32s.
+inline constexpr Text kSummaryLine{"差异 %1 字节 / %2 段 · %3 CRC32 %4 · %5 CRC32 %6",
+                                   "Differing bytes %1 / ranges %2 · %3 CRC32 %4 · %5 CRC32 %6"};
+
+// The summary report's names of facts, each followed by ": " and its value.
+inline constexpr Text kDifferingBytesFact{"差异字节", "Differing bytes"};
+inline constexpr Text kDifferingRangesFact{"差异段", "Differing ranges"};
+inline constexpr Text kFirstDifferenceFact{"首个差异", "First difference"};
+inline constexpr Text kLastDifferenceFact{"末个差异", "Last difference"};
+inline constexpr Text kSameRangesFact{"地址空间相同", "Same address ranges"};
+inline constexpr Text kYes{"是", "yes"};
+inline constexpr Text kNo{"否", "no"};
+// The facts of one image; a block's name comes before them (kPrefixedFact).
+inline constexpr Text kFileFact{"文件", "File"};
+inline constexpr Text kFormatFact{"格式", "Format"};
+inline constexpr Text kByteCountFact{"字节数", "Bytes"};
+inline constexpr Text kRunCountFact{"段数", "Runs"};
+inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
+// %1 the block's name, %2 the fact.
+inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
+
+// The side-by-side view's folded row: %1 and %2 the first and the last address, %3 the
+// size (kByteSize below 1 KiB).
+inline constexpr Text kFoldedRow{"未定义 %1–%2（%3）", "undefined %1–%2 (%3)"};
+inline constexpr Text kByteSize{"%1 字节", "%1 bytes"};
+
+}  // namespace duomira::texts
