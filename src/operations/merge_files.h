@@ -13,15 +13,13 @@
 
 namespace duomira::operations {
 
-// What merging files came to.
-struct MergeOutcome {
-  // The merged image; nullopt when conflicting bytes refused it (see refusal).
-  std::optional<image::FirmwareImage> image;
+// Files merged into one image.
+struct MergedFiles {
+  image::FirmwareImage image;
   // A line per overlap, in address order: "a.hex and b.hex overlap at RANGE (N bytes): E
   // equal, C conflicting".
   std::vector<std::string> overlaps;
-  std::string refusal;
-  // The names of the inputs and where their bytes lie, in the order given.
+  // The inputs' file names and where their bytes lie, in the order given.
   std::vector<std::string> names;
   std::vector<std::vector<image::AddressRange>> extents;
 
@@ -30,9 +28,11 @@ struct MergeOutcome {
 };
 
 // Loads the inputs in order, does each one's range operations and merges their images,
-// the overlaps decided by the policy; the image has the given fill. nullopt when an input
-// failed to load or an operation failed (the message went to sink).
-std::optional<MergeOutcome> MergeFiles(std::span<const InputBlock> inputs, transform::OverlapPolicy policy, std::uint8_t fill,
-                                       platform::MessageSink& sink);
+// the policy deciding where they overlap; the image has the given fill. nullopt, with the
+// message to sink, when an input failed to load, an operation failed, or the policy asks
+// for equal bytes and overlapping ones conflict (a detail line per overlap, then the
+// conflicting bytes counted).
+std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transform::OverlapPolicy policy, std::uint8_t fill,
+                                      platform::MessageSink& sink);
 
 }  // namespace duomira::operations

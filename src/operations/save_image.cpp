@@ -6,6 +6,7 @@
 #include "image/format_table.h"
 #include "image/hex_number.h"
 #include "image/read_result.h"
+#include "texts/core_texts.h"
 #include "transform/address_ranges.h"
 #include "transform/bin_gaps.h"
 
@@ -36,15 +37,16 @@ bool CheckBinGaps(const image::FirmwareImage& image, std::uint32_t base, std::ui
     const std::optional<std::string> before = gap.first == base ? std::nullopt : inputAt(gap.first - 1);
     const std::optional<std::string> after = inputAt(gap.last + 1);
     std::string sides;
-    if (before && after) sides = " between " + *before + " and " + *after;
-    else if (after) sides = " before " + *after;
-    else if (before) sides = " after " + *before;
+    if (before && after)
+      sides = " between " + *before + " and " + *after;
+    else if (after)
+      sides = " before " + *after;
+    else if (before)
+      sides = " after " + *before;
     details += (details.empty() ? "" : "\n") + transform::FormatRange(gap) + " (" +
                image::CountOf(transform::SizeOf(gap), "byte") + ")" + sides;
   }
-  sink.ShowMessage("the BIN file would fill " + image::CountOf(gaps.size(), "gap") + " of more than " +
-                       image::CountOf(maxGap, "byte") + " with the fill",
-                   details);
+  sink.ShowMessage(texts::Fill(texts::kGapsTooLarge, {std::to_string(maxGap)}), details);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "image/hex_number.h"
 #include "image/image_builder.h"
 #include "platform/byte_buffer.h"
+#include "texts/core_texts.h"
 #include "transform/address_ranges.h"
 
 namespace duomira::transform {
@@ -151,8 +152,8 @@ std::optional<std::string> AlignRuns(FirmwareImage& image, std::uint32_t multipl
                    "aligning to multiples of " + std::to_string(multiple) + " bytes");
 }
 
-std::optional<FirmwareImage> ApplyRangeOperations(FirmwareImage image, const RangeOperations& operations, std::string_view name,
-                                                  platform::MessageSink& sink) {
+std::optional<FirmwareImage> ApplyRangeOperations(FirmwareImage image, const RangeOperations& operations, std::string_view label,
+                                                  std::string_view name, platform::MessageSink& sink) {
   if (!operations.crop.empty()) Crop(image, operations.crop);
   if (!operations.exclude.empty()) Exclude(image, operations.exclude);
   std::optional<std::string> failure;
@@ -163,7 +164,7 @@ std::optional<FirmwareImage> ApplyRangeOperations(FirmwareImage image, const Ran
   if (!failure && operations.padTo) failure = PadTo(image, *operations.padTo);
   if (!failure && operations.align && *operations.align > 1) failure = AlignRuns(image, *operations.align);
   if (failure) {
-    sink.ShowMessage(std::string(name) + ": " + *failure);
+    sink.ShowMessage(texts::Fill(texts::kBadRangeOperation, {label}), std::string(name) + ": " + *failure);
     return std::nullopt;
   }
   return image;

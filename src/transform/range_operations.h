@@ -61,9 +61,11 @@ std::optional<std::string> PadTo(image::FirmwareImage& image, std::uint64_t end)
 // image's fill in the addresses added.
 std::optional<std::string> AlignRuns(image::FirmwareImage& image, std::uint32_t multiple);
 
-// Does the operations to the image of the input called `name`. nullopt, with the message
-// "NAME: REASON" to sink, when one of them cannot be done.
+// Does the operations to the image of the file block with the label, whose file is called
+// `name`. nullopt when one of them cannot be done, with the block's message to sink and
+// the detail line "NAME: REASON".
 std::optional<image::FirmwareImage> ApplyRangeOperations(image::FirmwareImage image, const RangeOperations& operations,
-                                                         std::string_view name, platform::MessageSink& sink);
+                                                         std::string_view label, std::string_view name,
+                                                         platform::MessageSink& sink);
 
 }  // namespace duomira::transform

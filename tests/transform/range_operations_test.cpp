@@ -165,7 +165,7 @@ TEST(RangeOperationsTest, OperationsRunInTheirOrderAndAFailureNamesTheInput) {
   operations.exclude = {{0x08080002, 0x08080003}};
   operations.crop = {{0x08080000, 0x08080007}, {0x08080100, 0x08080100}};  // the input's own addresses
   test::RecordingSink sink;
-  const std::optional<FirmwareImage> done = ApplyRangeOperations(std::move(bank2), operations, "bank2.hex", sink);
+  const std::optional<FirmwareImage> done = ApplyRangeOperations(std::move(bank2), operations, "文件2", "bank2.hex", sink);
   ASSERT_TRUE(done) << sink.messages.front();
   EXPECT_EQ(RunsOf(*done), (Runs{{0x08000000, {0, 1, 0, 0, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0}},
                                  {0x08000080, {0xFF, 0xFF, 0xFF, 0xFF}},
@@ -175,8 +175,9 @@ TEST(RangeOperationsTest, OperationsRunInTheirOrderAndAFailureNamesTheInput) {
 
   RangeOperations tooFar;
   tooFar.offset = 0xF8000000;
-  EXPECT_FALSE(ApplyRangeOperations(RecordImage({{0x08080000, {1}}}), tooFar, "bank2.hex", sink));
-  EXPECT_EQ(sink.messages, std::vector<std::string>{"bank2.hex: an offset of 0xF8000000 moves 08080000 past FFFFFFFF"});
+  EXPECT_FALSE(ApplyRangeOperations(RecordImage({{0x08080000, {1}}}), tooFar, "文件2", "bank2.hex", sink));
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"文件2地址操作错误"});
+  EXPECT_EQ(sink.details, std::vector<std::string>{"bank2.hex: an offset of 0xF8000000 moves 08080000 past FFFFFFFF"});
 }
 
 }  // namespace
