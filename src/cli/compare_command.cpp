@@ -36,7 +36,7 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
 
   StreamMessageSink sink(outputs.err);
   const std::optional<compare::Comparison> comparison =
-      operations::CompareFileBlocks(*block1, *block2, static_cast<compare::CompareMode>(*mode), sink);
+      operations::CompareFileBlocks({*block1, {}}, {*block2, {}}, static_cast<compare::CompareMode>(*mode), sink);
   if (!comparison) return kExitFailure;
 
   // Straight into the output blocks: a report may run to millions of lines.

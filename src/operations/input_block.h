@@ -5,18 +5,19 @@
 #include "image/firmware_image.h"
 #include "image/image_loader.h"
 #include "platform/message_sink.h"
-#include "transform/range_operations.h"
+#include "transform/range_texts.h"
 
 namespace duomira::operations {
 
 // One input of a command: its file block and what is done to its addresses.
 struct InputBlock {
   image::FileBlock file;
-  transform::RangeOperations ranges;
+  transform::RangeTexts ranges;
 };
 
-// Loads the block's file and does its range operations. nullopt when the load or an
-// operation failed; its message (an operation's naming the file) went to sink.
+// Loads the block's file and does its range operations. nullopt when a range text is
+// none, the load failed or an operation cannot be done, with the block's message to sink
+// (for a range operation with a detail line that names the text or the file, and why).
 std::optional<image::FirmwareImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink);
 
 }  // namespace duomira::operations
