@@ -94,6 +94,13 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   });
   AddRow("BaseLabel", shown::kBase, base_, Width::kShort, fromLowest_);
 
+  offset_ = Named(new QLineEdit(this), number, "OffsetEdit");
+  texts_.Add([this] { offset_->setToolTip(Shown(shown::kOffsetTip)); });
+  AddRow("OffsetLabel", shown::kOffset, offset_, Width::kShort);
+  crop_ = Named(new QLineEdit(this), number, "CropEdit");
+  texts_.Add([this] { crop_->setToolTip(Shown(shown::kCropTip)); });
+  AddRow("CropLabel", shown::kCrop, crop_, Width::kWide);
+
   auto* saves = new QHBoxLayout;
   saves->setSpacing(8);
   for (QPushButton* save :
@@ -112,7 +119,7 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   layout->addStretch(1);
 
   connect(open_, &QPushButton::clicked, this, &FileBlockWidget::pickRequested);
-  for (QLineEdit* edit : {file_, fill_, base_})
+  for (QLineEdit* edit : {file_, fill_, base_, offset_, crop_})
     connect(edit, &QLineEdit::returnPressed, this, &FileBlockWidget::compareRequested);
   // A file dropped anywhere on the block names its file; more name both blocks' files.
   auto* drops = new FileDropFilter(
@@ -124,8 +131,8 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
         }
       },
       this);
-  for (QWidget* target :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(file_), static_cast<QWidget*>(fill_), static_cast<QWidget*>(base_)}) {
+  for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(file_), static_cast<QWidget*>(fill_),
+                          static_cast<QWidget*>(base_), static_cast<QWidget*>(offset_), static_cast<QWidget*>(crop_)}) {
     drops->Watch(target);
   }
 }
@@ -154,9 +161,13 @@ QPushButton* FileBlockWidget::AddSaveButton(const char* name, image::FileFormat 
   return save;
 }
 
-image::FileBlock FileBlockWidget::Inputs() const {
-  return {std::string(Label()), file_->text().toStdString(), image::FormatChoiceFromIndex(FormatIndex()),
-          fill_->text().toStdString(), base_->text().toStdString()};
+operations::InputBlock FileBlockWidget::Inputs() const {
+  operations::InputBlock inputs{{std::string(Label()), file_->text().toStdString(), image::FormatChoiceFromIndex(FormatIndex()),
+                                 fill_->text().toStdString(), base_->text().toStdString()},
+                                {}};
+  inputs.ranges.offset = offset_->text().trimmed().toStdString();
+  if (const QString crop = crop_->text().trimmed(); !crop.isEmpty()) inputs.ranges.crop = {crop.toStdString()};
+  return inputs;
 }
 
 operations::BinStart FileBlockWidget::BinStart() const { return {base_->text().toStdString(), fromLowest_->isChecked()}; }
@@ -182,11 +193,15 @@ void FileBlockWidget::Restore(const settings::BlockSettings& stored) {
   fill_->setText(QString::fromStdString(stored.fill));
   base_->setText(QString::fromStdString(stored.base));
   fromLowest_->setChecked(stored.fromLowest);
+  offset_->setText(QString::fromStdString(stored.offset));
+  crop_->setText(QString::fromStdString(stored.crop));
 }
 
 settings::BlockSettings FileBlockWidget::Stored() const {
-  return {file_->text().toStdString(), FormatIndex(), fill_->text().toStdString(), base_->text().toStdString(),
-          fromLowest_->isChecked()};
+  return {file_->text().toStdString(), FormatIndex(),
+          fill_->text().toStdString(), base_->text().toStdString(),
+          fromLowest_->isChecked(),    offset_->text().toStdString(),
+          crop_->text().toStdString()};
 }
 
 void FileBlockWidget::ApplyCaptions(const std::function<QString(std::string_view key)>& caption) {
@@ -200,7 +215,7 @@ void FileBlockWidget::SetSavesEnabled(bool enabled) {
 }
 
 QList<QWidget*> FileBlockWidget::TabOrder() const {
-  QList<QWidget*> order{file_, open_, format_, fill_, base_, fromLowest_};
+  QList<QWidget*> order{file_, open_, format_, fill_, base_, fromLowest_, offset_, crop_};
   for (QPushButton* save : saves_) order << save;
   return order;
 }
