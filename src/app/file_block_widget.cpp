@@ -79,11 +79,17 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
     format_->setItemText(0, Shown(shown::kByExtension));
     format_->setToolTip(Shown(shown::kFormatTip));
   });
-  AddRow("FormatLabel", shown::kFormat, format_, Width::kShort);
+  // The range operations sit beside the short rows of format and fill: the block keeps its
+  // height, which the window's first size has no room to grow.
+  crop_ = Named(new QLineEdit(this), number, "CropEdit");
+  texts_.Add([this] { crop_->setToolTip(Shown(shown::kCropTip)); });
+  AddRow("FormatLabel", shown::kFormat, format_, Width::kShort, Labelled("CropLabel", shown::kCrop, crop_));
 
   fill_ = Named(new QLineEdit(Utf8(image::kDefaultFill), this), number, "FillEdit");
   texts_.Add([this] { fill_->setToolTip(Shown(shown::kFillTip)); });
-  AddRow("FillLabel", shown::kFill, fill_, Width::kShort);
+  offset_ = Named(new QLineEdit(this), number, "OffsetEdit");
+  texts_.Add([this] { offset_->setToolTip(Shown(shown::kOffsetTip)); });
+  AddRow("FillLabel", shown::kFill, fill_, Width::kShort, Labelled("OffsetLabel", shown::kOffset, offset_));
 
   base_ = Named(new QLineEdit(Utf8(image::kDefaultBase), this), number, "BaseEdit");
   fromLowest_ = Named(new QCheckBox(this), number, "FromLowestBox");
@@ -93,13 +99,6 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
     fromLowest_->setToolTip(Shown(shown::kFromLowestTip));
   });
   AddRow("BaseLabel", shown::kBase, base_, Width::kShort, fromLowest_);
-
-  offset_ = Named(new QLineEdit(this), number, "OffsetEdit");
-  texts_.Add([this] { offset_->setToolTip(Shown(shown::kOffsetTip)); });
-  AddRow("OffsetLabel", shown::kOffset, offset_, Width::kShort);
-  crop_ = Named(new QLineEdit(this), number, "CropEdit");
-  texts_.Add([this] { crop_->setToolTip(Shown(shown::kCropTip)); });
-  AddRow("CropLabel", shown::kCrop, crop_, Width::kWide);
 
   auto* saves = new QHBoxLayout;
   saves->setSpacing(8);
@@ -151,6 +150,18 @@ void FileBlockWidget::AddRow(const char* labelName, const texts::Text& label, QW
     rows_->addWidget(field, row, 1);
   }
   if (beside != nullptr) rows_->addWidget(beside, row, width == Width::kWide ? 3 : 2, 1, width == Width::kWide ? 1 : 2);
+}
+
+QWidget* FileBlockWidget::Labelled(const char* labelName, const texts::Text& label, QWidget* field) {
+  auto* labelled = new QWidget(this);
+  auto* layout = new QHBoxLayout(labelled);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto* caption = Named(new QLabel(labelled), number_, labelName);
+  texts_.Add([caption, &label] { caption->setText(Shown(label)); });
+  layout->addWidget(caption);
+  layout->addWidget(field, 1);
+  return labelled;
 }
 
 QPushButton* FileBlockWidget::AddSaveButton(const char* name, image::FileFormat format) {
@@ -215,7 +226,7 @@ void FileBlockWidget::SetSavesEnabled(bool enabled) {
 }
 
 QList<QWidget*> FileBlockWidget::TabOrder() const {
-  QList<QWidget*> order{file_, open_, format_, fill_, base_, fromLowest_, offset_, crop_};
+  QList<QWidget*> order{file_, open_, format_, crop_, fill_, offset_, base_, fromLowest_};
   for (QPushButton* save : saves_) order << save;
   return order;
 }

@@ -24,9 +24,9 @@ class QPushButton;
 namespace duomira::app {
 
 // One file block: a heading with the block's name, then a row per setting (the file's name
-// with the button that picks it, the format, the fill value, the base address with "from
-// the lowest address", the offset and the crop of its range operations), then the buttons
-// that save its image. A setting of a block is one row here (AddRow), one member of
+// with the button that picks it, the format with the crop beside it, the fill value with
+// the offset, the base address with "from the lowest address"), then the buttons that save
+// its image. A setting of a block is one row here (AddRow), one member of
 // settings::BlockSettings and, when loads take it, one member of operations::InputBlock.
 class FileBlockWidget : public Panel {
   Q_OBJECT
@@ -72,6 +72,8 @@ class FileBlockWidget : public Panel {
   // A row of the block: its label (its name and text), the setting's control, and what
   // goes beside it.
   void AddRow(const char* labelName, const texts::Text& label, QWidget* field, Width width, QWidget* beside = nullptr);
+  // A setting that goes beside another row's, with its own label.
+  QWidget* Labelled(const char* labelName, const texts::Text& label, QWidget* field);
   QPushButton* AddSaveButton(const char* name, image::FileFormat format);
   int FormatIndex() const;
   void SetFormatIndex(int index);

@@ -38,6 +38,7 @@
 #include "compare/json_report.h"
 #include "compare/summary_report.h"
 #include "image/hex_number.h"
+#include "image/read_result.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
 #include "package/interface_texts.h"
@@ -543,7 +544,7 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   const operations::BinStart start = block.BinStart();
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
-  auto image = std::make_shared<std::optional<image::FirmwareImage>>();
+  auto image = std::make_shared<std::optional<image::LoadedImage>>();
   auto messages = std::make_shared<RecordingSink>();
   RunInBackground([inputs, image, messages] { *image = operations::LoadInputBlock(inputs, *messages); },
                   [this, image, messages, format, start, folder, label = inputs.file.label] {
@@ -551,6 +552,7 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
                       service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
                     }
                     if (!*image) return;
+                    ShowWarnings({(*image)->warnings}, {});
                     std::uint32_t binBase = 0;
                     if (format == image::FileFormat::kBin) {
                       MessageBoxSink sink(service_, this);
@@ -628,16 +630,34 @@ void MainWindow::Compare(Trigger trigger) {
           notices_->Show([lines] { return NoticeArea::Note{lines, {}}; });
         }
         if (!*compared) return;
+        const std::vector<image::FileWarning> warnings1 = (*compared)->warnings1;
+        const std::vector<image::FileWarning> warnings2 = (*compared)->warnings2;
         ShowComparison(std::make_shared<const compare::Comparison>(std::move(**compared)), *summary);
+        const texts::Text* comparedAgain = nullptr;
         if (trigger == Trigger::kFileChange) {
           sideBySideView_->RestorePlace(place);
           reportPane_->ScrollToLine(topLine);
-          const texts::Text* label = changed_ != nullptr ? changed_ : &texts::kFile1Label;
-          notices_->Show([label] {
-            return NoticeArea::Note{{QString::fromStdString(texts::Fill(shown::kComparedAgain, {*label}))}, {}};
-          });
+          comparedAgain = changed_ != nullptr ? changed_ : &texts::kFile1Label;
         }
+        ShowWarnings({warnings1, warnings2}, comparedAgain);
       });
+}
+
+void MainWindow::ShowWarnings(std::vector<std::vector<image::FileWarning>> warnings, const texts::Text* comparedAgain) {
+  // The doubts of the loads, one line each as the command line prints them; after a
+  // comparison that a changed file started, the note says so first.
+  QStringList lines;
+  for (const auto& ofOneFile : warnings) {
+    for (const image::FileWarning& warning : ofOneFile) {
+      lines << QString::fromStdString(image::DetailLine(warning.fileName, warning.warning));
+    }
+  }
+  if (comparedAgain == nullptr && lines.isEmpty()) return;
+  notices_->Show([lines, comparedAgain] {
+    QStringList shownLines;
+    if (comparedAgain != nullptr) shownLines << QString::fromStdString(texts::Fill(shown::kComparedAgain, {*comparedAgain}));
+    return NoticeArea::Note{shownLines + lines, {}};
+  });
 }
 
 void MainWindow::ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary) {

@@ -100,6 +100,9 @@ class MainWindow : public QWidget {
   FileDialogState& SaveDialogFor(image::FileFormat format);
   void Compare(Trigger trigger);
   void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary);
+  // Shows the warnings of the loads under the views, after the line that says a changed file
+  // was compared again when comparedAgain names its block; nothing when there is neither.
+  void ShowWarnings(std::vector<std::vector<image::FileWarning>> warnings, const texts::Text* comparedAgain);
   // Puts lines into the pane: part() adds them, after what was there or, where it
   // replaces, in its place. The parts are kept, to make the pane again in another language.
   void FillPane(std::function<void()> part, bool replaces);

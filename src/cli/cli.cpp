@@ -123,9 +123,16 @@ std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::
                                                const std::string& suffix, std::string& problem) {
   const std::optional<image::FormatChoice> format = ParseFormat(arguments, "format" + suffix, problem);
   if (!format) return std::nullopt;
-  return image::FileBlock{std::string(label), fileName, *format,
+  return image::FileBlock{std::string(label),
+                          fileName,
+                          *format,
                           arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
-                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase))};
+                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase)),
+                          arguments.Has("strict")};
+}
+
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {
+  for (const image::FileWarning& warning : warnings) err.Line(image::DetailLine(warning.fileName, warning.warning));
 }
 
 std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem) {

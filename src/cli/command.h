@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/cli.h"
@@ -42,11 +43,14 @@ std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const
 // The format to write, by its name after --to; one the format table can write.
 std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem);
 
-// The file block of a command's input: its label, the file, and the format, fill and base
-// options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...).
-// nullopt with problem set when the format is no choice.
+// The file block of a command's input: its label, the file, the format, fill and base
+// options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...) and
+// the --strict flag. nullopt with problem set when the format is no choice.
 std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
                                                const std::string& suffix, std::string& problem);
+
+// Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
 
 // A count of lines: decimal digits. nullopt (problem set) otherwise.
 std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem);

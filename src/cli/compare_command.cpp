@@ -38,6 +38,8 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const std::optional<compare::Comparison> comparison =
       operations::CompareFileBlocks({*block1, {}}, {*block2, {}}, static_cast<compare::CompareMode>(*mode), sink);
   if (!comparison) return kExitFailure;
+  ShowWarnings(comparison->warnings1, outputs.err);
+  ShowWarnings(comparison->warnings2, outputs.err);
 
   // Straight into the output blocks: a report may run to millions of lines.
   switch (report) {
@@ -57,9 +59,9 @@ const Command kCompareCommand{
     "compare",
     "duomira-cli compare FILE1 FILE2 [--format1 auto|" + FormatNames(false) + "] [--format2 auto|" + FormatNames(false) +
         "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] "
-        "[--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--encoding utf-8|gbk]",
+        "[--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--strict] [--encoding utf-8|gbk]",
     {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"},
-    {"with-lines"},
+    {"with-lines", "strict"},
     RunCompare,
 };
 

@@ -22,8 +22,9 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   const operations::BinStart start{block->baseText, block->baseText == kLowest};
   if (start.fromLowest) block->baseText = std::string(image::kDefaultBase);
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
+  const std::optional<image::LoadedImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   std::uint32_t binBase = 0;
   if (*target == image::FileFormat::kBin) {
     const std::optional<std::uint32_t> base = operations::ChooseBinBase(*image, block->label, start, sink);
@@ -39,9 +40,9 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
 const Command kConvertCommand{
     "convert",
     "duomira-cli convert INPUT OUTPUT --to " + FormatNames(true) + " [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR|lowest] [--encoding utf-8|gbk]",
+        "] [--fill TEXT] [--base ADDR|lowest] [--strict] [--encoding utf-8|gbk]",
     {"to", "format", "fill", "base"},
-    {},
+    {"strict"},
     RunConvert,
 };
 

@@ -15,8 +15,9 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
   if (!block || !json) return UsageError(outputs.err, problem, self.usage);
 
   StreamMessageSink sink(outputs.err);
-  const std::optional<image::FirmwareImage> image = image::LoadImageFile(*block, sink);
+  const std::optional<image::LoadedImage> image = image::LoadImageFile(*block, sink);
   if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
   if (*json == 1) {
     compare::WriteImageJson(*block, *image, outputs.out);
   } else {
@@ -32,9 +33,9 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
 const Command kInfoCommand{
     "info",
     "duomira-cli info FILE [--format auto|" + FormatNames(false) +
-        "] [--fill TEXT] [--base ADDR] [--report summary|json] [--encoding utf-8|gbk]",
+        "] [--fill TEXT] [--base ADDR] [--report summary|json] [--strict] [--encoding utf-8|gbk]",
     {"format", "fill", "base", "report"},
-    {},
+    {"strict"},
     RunInfo,
 };
 

@@ -1,7 +1,9 @@
 #include "compare/json_report.h"
 
 #include <cstring>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "compare/image_text.h"
 #include "compare/json_text.h"
@@ -39,7 +41,19 @@ class JsonObject {
   bool first_ = true;
 };
 
-void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image) {
+// [{"line": N or null, "reason": "…"}, …]
+std::string WarningsJson(std::span<const image::FileWarning> warnings) {
+  std::string json = "[";
+  for (const image::FileWarning& warning : warnings) {
+    if (json.size() > 1) json += ", ";
+    json += "{\"line\": " + (warning.warning.line ? std::to_string(*warning.warning.line) : std::string("null")) +
+            ", \"reason\": " + JsonString(warning.warning.reason) + "}";
+  }
+  return json + "]";
+}
+
+void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image,
+                      std::span<const image::FileWarning> warnings) {
   const auto range = image.range();
   object.Field("name", JsonString(block.fileName))
       .Field("formatChoice", JsonString(image::FormatChoiceName(block.format)))
@@ -51,7 +65,8 @@ void WriteImageFields(JsonObject& object, const image::FileBlock& block, const i
       .Field("lowest", JsonAddressOrNull(range ? std::optional(range->first) : std::nullopt))
       .Field("highest", JsonAddressOrNull(range ? std::optional(range->last) : std::nullopt))
       .Field("crc32", JsonString(Crc32Text(image::ImageCrc32(image))))
-      .Field("sha256", JsonString(Sha256Text(image::ImageSha256(image))));
+      .Field("sha256", JsonString(Sha256Text(image::ImageSha256(image))))
+      .Field("warnings", WarningsJson(warnings));
 }
 
 // Writes `[` items `]`, an item a line: item(k) gives the JSON of the k-th.
@@ -126,11 +141,11 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
   JsonObject document(out, "");
   document.Open("files");
   WriteArray(out, "  ", [&](const auto& item) {
-    for (const auto& [block, image] :
-         {std::pair{&comparison.block1, &comparison.image1}, std::pair{&comparison.block2, &comparison.image2}}) {
+    for (const auto& [block, image, warnings] : {std::tuple{&comparison.block1, &comparison.image1, &comparison.warnings1},
+                                                 std::tuple{&comparison.block2, &comparison.image2, &comparison.warnings2}}) {
       item("");
       JsonObject file(out, "    ");
-      WriteImageFields(file, *block, *image);
+      WriteImageFields(file, *block, *image, *warnings);
       file.Close();
     }
   });
@@ -171,9 +186,9 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
   out.Write("\n");
 }
 
-void WriteImageJson(const image::FileBlock& block, const image::FirmwareImage& image, platform::TextSink& out) {
+void WriteImageJson(const image::FileBlock& block, const image::LoadedImage& image, platform::TextSink& out) {
   JsonObject object(out, "");
-  WriteImageFields(object, block, image);
+  WriteImageFields(object, block, image, image.warnings);
   object.Open("runs");
   WriteArray(out, "  ", [&](const auto& item) {
     for (const image::AddressRun& run : image.runs()) {

@@ -8,7 +8,8 @@ namespace duomira::compare {
 // The comparison as one JSON document (UTF-8):
 //   files: for each file block, in order: name, formatChoice (auto|bin|hex), format (bin|hex),
 //     fill ("FF"), base (a BIN image's "0x…", else null), definedBytes, runCount, lowest and
-//     highest ("0x…", null without bytes), crc32, sha256;
+//     highest ("0x…", null without bytes), crc32, sha256, warnings (line, null where the
+//     warning concerns the whole file, and reason of each doubt the load had);
 //   mode (used|whole|filled), sharedAddresses, rangesDiffer;
 //   totals: differingBytes, bothBytes, file1Only, file2Only, ranges, first, last;
 //   ranges: first, last, length, kinds (both|file1-only|file2-only) of each difference range;
@@ -20,6 +21,6 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
 
 // One image as a JSON object, for the info command: the fields of a file above and its runs
 // (first, last, length).
-void WriteImageJson(const image::FileBlock& block, const image::FirmwareImage& image, platform::TextSink& out);
+void WriteImageJson(const image::FileBlock& block, const image::LoadedImage& image, platform::TextSink& out);
 
 }  // namespace duomira::compare

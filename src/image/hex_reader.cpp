@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cassert>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "image/file_content.h"
 #include "image/hex_digits.h"
 #include "image/image_builder.h"
+#include "image/record_text_end.h"
 #include "platform/cancellation.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
@@ -62,7 +61,7 @@ constexpr auto kLowHalf = HalfByteTable(kUpperHexDigitValue, 0);
 // Records nearly always come as one line of exactly the digits their byte count asks for,
 // followed by a break or the end of the text. Decodes and sums such a line straight from
 // the text and returns its length; returns 0 for any other line, which DecodeLine then
-// reads from its start, so that every line reads alike on either way.
+// decodes from its start. Either way the record holds the same bytes and sum.
 std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   constexpr std::size_t kShortest = 1 + 2 * 5;
   if (rest.size() < kShortest || rest[0] != ':') return 0;
@@ -93,20 +92,17 @@ std::uint8_t RecordSum(const Record& record) {
   return sum;
 }
 
-bool IsAddressRecord(const Record& record, std::uint8_t type) {
-  return record.count() == 2 && record.offset() == 0 && record.type() == type;
-}
+// Whether a decoded line holds the count, the address, the type, the data its count asks
+// for and the checksum; pairs beyond them are allowed.
+bool HoldsItsCount(const Record& record) { return record.decoded >= record.count() + 5u; }
 
-// Why a decoded record is too short for its count, if it is.
-std::optional<std::string> CheckLength(const Record& record) {
+// Why a decoded line that does not hold its count is too short.
+std::string ShortRecordReason(const Record& record) {
   if (record.decoded < 5) {
     return "the record holds " + CountOf(record.decoded, "byte") + ", fewer than the 5 of count, address, type and checksum";
   }
-  if (record.decoded < record.count() + 5u) {
-    return "the line holds " + CountOf(record.decoded, "byte") + ", the count of " + CountOf(record.count(), "data byte") +
-           " asks for " + std::to_string(record.count() + 5u);
-  }
-  return std::nullopt;
+  return "the line holds " + CountOf(record.decoded, "byte") + ", the count of " + CountOf(record.count(), "data byte") +
+         " asks for " + std::to_string(record.count() + 5u);
 }
 
 std::string ChecksumReason(const Record& record) {
@@ -116,128 +112,226 @@ std::string ChecksumReason(const Record& record) {
          std::string(kUpperHexPairs[needed].data(), 2);
 }
 
-// How reading a stretch of records ended.
-struct Pass {
-  ReadResult result;
-  bool endRecord = false;   // a record of count 0 ended the text
-  std::uint32_t base = 0;   // the address base in force after the last line read
-  std::uint64_t lines = 0;  // lines read
+// What a line is and does.
+enum class RecordMeaning {
+  kMalformed,         // no record: the load fails
+  kEnd,               // byte count 0, whatever its type and checksum: the text ends
+  kData,              // type 00
+  kLinearBase,        // type 04 of count 2 at offset 0000
+  kSegmentBase,       // type 02 of count 2 at offset 0000
+  kMisshapenAddress,  // type 02 or 04 of another count or offset: ignored
+  kOther,             // any other type: ignored
 };
 
-// Reads the records of `text` into the builder up to the first malformed line, from the
-// given address base, counting lines from firstLine.
-Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, std::uint32_t base, std::uint64_t firstLine) {
-  // Extended segment (02) and linear (04) address records both set the base; the last seen wins.
+// The general decoder on the next line of `lines`, with the sum of a record that is long
+// enough for its count; false, with why, for a line that is no record. Out of line, so that
+// the fast path pays nothing for it.
+[[gnu::noinline]] bool DecodeNextLine(platform::LineReader& lines, Record& record, std::string& malformed) {
+  std::string_view line;
+  lines.Next(line);
+  if (std::optional<std::string> bad = DecodeLine(line, record)) {
+    malformed = std::move(*bad);
+    return false;
+  }
+  if (HoldsItsCount(record)) record.sum = RecordSum(record);
+  return true;
+}
+
+RecordMeaning Malformed(std::string reason, std::string& malformed) {
+  malformed = std::move(reason);
+  return RecordMeaning::kMalformed;
+}
+
+// Reads the next line of `lines`, one that is there, as a record: every rule of a line is
+// here, whichever decoder took it. Returns what the line means; for a malformed one,
+// `malformed` says why. Inlined into the loops that call it for every line.
+[[gnu::always_inline]] inline RecordMeaning ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed) {
+  if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
+    lines.SkipLine(exact);
+  } else if (!DecodeNextLine(lines, record, malformed)) {
+    return RecordMeaning::kMalformed;
+  }
+  if (!HoldsItsCount(record)) return Malformed(ShortRecordReason(record), malformed);
+  if (record.count() == 0) return RecordMeaning::kEnd;
+  if (record.sum != 0) return Malformed(ChecksumReason(record), malformed);
+  if (record.type() == 0x00) return RecordMeaning::kData;
+  const bool addressShape = record.count() == 2 && record.offset() == 0;
+  switch (record.type()) {
+    case 0x02: return addressShape ? RecordMeaning::kSegmentBase : RecordMeaning::kMisshapenAddress;
+    case 0x04: return addressShape ? RecordMeaning::kLinearBase : RecordMeaning::kMisshapenAddress;
+    default: return RecordMeaning::kOther;
+  }
+}
+
+std::string MisshapenAddressReason(const Record& record) {
+  const char* const name = record.type() == 0x04 ? "extended linear" : "extended segment";
+  return std::string("this ") + name + " address record is ignored: it must hold 2 bytes at offset 0000, it holds " +
+         CountOf(record.count(), "byte") + " at offset " + std::string(kUpperHexPairs[record.bytes[1]].data(), 2) +
+         std::string(kUpperHexPairs[record.bytes[2]].data(), 2);
+}
+
+// Where data records land: the base the last address record set and, after an extended
+// segment address record, offsets that wrap within the segment's 64 KiB.
+struct Addressing {
+  std::uint32_t base = 0;
+  bool segmented = false;
+
+  bool operator==(const Addressing&) const = default;
+};
+
+Addressing AddressingOf(const Record& record, RecordMeaning meaning) {
+  if (meaning == RecordMeaning::kLinearBase) return {std::uint32_t{record.word()} << 16, false};
+  return {std::uint32_t{record.word()} << 4, true};
+}
+
+void DefineData(const Record& record, Addressing addressing, ImageBuilder& builder) {
+  const std::span<const std::uint8_t> data(record.data(), record.count());
+  // Segment addressing takes the offset modulo 64 KiB: bytes past FFFF start the segment
+  // over. Linear addressing puts them at the next addresses.
+  const std::size_t room = 0x10000 - std::size_t{record.offset()};
+  if (!addressing.segmented || data.size() <= room) {
+    builder.Define(addressing.base + record.offset(), data);
+  } else {
+    builder.Define(addressing.base + record.offset(), data.first(room));
+    builder.Define(addressing.base, data.subspan(room));
+  }
+}
+
+// How reading a stretch of lines ended.
+struct Pass {
+  ReadResult result;
+  RecordLinesRead read;   // lines and records read; the end record, if one ended the stretch
+  Addressing addressing;  // in force after the last line read
+};
+
+// Reads the lines of `text` into the builder up to an end record or the first malformed
+// line, from the given addressing, counting lines from 1.
+Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing) {
   Pass pass;
   platform::LineReader lines(text);
   Record record;
-  for (std::uint64_t number = firstLine;; ++number) {
-    if (const std::size_t length = DecodeExactRecord(lines.Remaining(), record); length != 0) {
-      lines.SkipLine(length);
-    } else {
-      std::string_view line;
-      if (!lines.Next(line)) break;
-      std::optional<std::string> malformed = DecodeLine(line, record);
-      if (!malformed) malformed = CheckLength(record);
-      if (malformed) {
-        pass.result = LoadFailure{number, std::move(*malformed)};
-        break;
-      }
-      record.sum = RecordSum(record);
-    }
-    ++pass.lines;
-    if (record.count() == 0) {
-      pass.endRecord = true;
+  std::string malformed;
+  while (!lines.Remaining().empty()) {
+    const std::uint64_t number = ++pass.read.lines;
+    const RecordMeaning meaning = ReadRecord(lines, record, malformed);
+    if (meaning == RecordMeaning::kMalformed) {
+      pass.result.Fail({number, std::move(malformed)});
       break;
     }
-    if (record.sum != 0) {
-      pass.result = LoadFailure{number, ChecksumReason(record)};
+    ++pass.read.records;
+    if (meaning == RecordMeaning::kEnd) {
+      pass.read.endLine = number;
+      pass.read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
       break;
     }
-    if (IsAddressRecord(record, 0x04)) {
-      base = std::uint32_t{record.word()} << 16;
-    } else if (IsAddressRecord(record, 0x02)) {
-      base = std::uint32_t{record.word()} << 4;
-    } else if (record.type() == 0x00) {
-      builder.Define(base + record.offset(), {record.data(), record.count()});
+    switch (meaning) {
+      case RecordMeaning::kData: DefineData(record, addressing, builder); break;
+      case RecordMeaning::kLinearBase:
+      case RecordMeaning::kSegmentBase: addressing = AddressingOf(record, meaning); break;
+      case RecordMeaning::kMisshapenAddress: pass.result.Warn({number, MisshapenAddressReason(record)}); break;
+      case RecordMeaning::kMalformed:
+      case RecordMeaning::kEnd:
+      case RecordMeaning::kOther: break;
     }
   }
-  pass.base = base;
+  pass.addressing = addressing;
   return pass;
 }
 
-// Below this size a text is read on one thread: a second one would cost more than it saves.
-constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
-
-// The address base that the last well-formed address record before `end` sets, or 0: what
-// the records from `end` on start with when every line before it is sound.
-std::uint32_t BaseBefore(std::string_view text, std::size_t end) {
+// The addressing that the last address record before `end` sets, or the initial one: what
+// the lines from `end` on start with when every line before it is sound. Such a record
+// starts with ":0200000" (count 02, offset 0000, type 02 or 04); whether the line is one
+// is ReadRecord's to say.
+Addressing AddressingBefore(std::string_view text, std::size_t end) {
   Record record;
+  std::string malformed;
   for (std::size_t at = end; at > 0;) {
     const std::size_t found = text.rfind(":0200000", at - 1);
-    if (found == std::string_view::npos) return 0;
-    const bool lineStart = found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r';
-    if (lineStart && DecodeExactRecord(text.substr(found), record) != 0 && record.sum == 0) {
-      if (IsAddressRecord(record, 0x04)) return std::uint32_t{record.word()} << 16;
-      if (IsAddressRecord(record, 0x02)) return std::uint32_t{record.word()} << 4;
+    if (found == std::string_view::npos) break;
+    if (found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r') {
+      platform::LineReader line(text.substr(found, end - found));
+      const RecordMeaning meaning = ReadRecord(line, record, malformed);
+      if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
     }
     at = found;
   }
-  return 0;
+  return {};
 }
 
-// A large text read as two halves on two threads, split at a line start. The second half
-// starts from the base the first one's last address record sets, which is the base the
-// first half leaves when all its lines are sound; when they are not, or an end record
-// ends the first half, the second half does not count. So the image is always what reading
-// line by line gives.
-ReadResult ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
-  const std::size_t lineBreak = text.find('\n', text.size() / 2);
-  if (lineBreak == std::string_view::npos) return ReadHexRecords(text, builder, 0, 1).result;
-  const std::string_view first = text.substr(0, lineBreak + 1);
-  const std::string_view second = text.substr(lineBreak + 1);
+// The second pass's outcome as part of the whole text, whose first `lines` lines the
+// first pass read.
+void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
+  const std::uint64_t lines = whole.read.lines;
+  for (const LoadWarning& warning : later.result.warnings()) whole.result.Warn({*warning.line + lines, warning.reason});
+  if (const auto& failure = later.result.failure()) whole.result.Fail({*failure->line + lines, failure->reason});
+  whole.read.lines += later.read.lines;
+  whole.read.records += later.read.records;
+  if (later.read.endLine) {
+    whole.read.endLine = *later.read.endLine + lines;
+    whole.read.afterEnd = later.read.afterEnd + offset;
+  }
+  whole.addressing = later.addressing;
+}
+
+// A large text read as two halves on two threads, split after a line feed, which always
+// ends a line. The second half starts from the addressing the first one's last address
+// record sets, which is the one the first half leaves when all its lines are sound. When
+// they are not, or an end record ends the first half, the second half does not count; when
+// the first half leaves another addressing all the same, the second is read again from it.
+// So the outcome is always that of reading line by line.
+Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
+  const std::size_t lineFeed = text.find('\n', text.size() / 2);
+  if (lineFeed == std::string_view::npos) return ReadHexRecords(text, builder, {});
+  const std::string_view first = text.substr(0, lineFeed + 1);
+  const std::string_view second = text.substr(lineFeed + 1);
 
   ImageBuilder secondBuilder;
-  std::uint32_t assumedBase = 0;
+  Addressing assumed;
   Pass secondPass;
   std::exception_ptr secondFailure;
   const std::atomic<bool>* stop = platform::CurrentCancellationFlag();
   std::thread worker([&] {
     const platform::CancellationScope scope(stop);
     try {
-      assumedBase = BaseBefore(text, first.size());
-      secondPass = ReadHexRecords(second, secondBuilder, assumedBase, 1);
+      assumed = AddressingBefore(text, first.size());
+      secondPass = ReadHexRecords(second, secondBuilder, assumed);
     } catch (...) {
       secondFailure = std::current_exception();
     }
   });
-  Pass firstPass;
+  Pass pass;
   try {
-    firstPass = ReadHexRecords(first, builder, 0, 1);
+    pass = ReadHexRecords(first, builder, {});
   } catch (...) {
     worker.join();
     throw;
   }
   worker.join();
-  if (!firstPass.result || firstPass.endRecord) return firstPass.result;
-  assert(firstPass.base == assumedBase);
+  if (!pass.result || pass.read.endLine) return pass;
   if (secondFailure) std::rethrow_exception(secondFailure);
-  builder.Append(std::move(secondBuilder));
-  if (const auto& failure = secondPass.result.failure()) {
-    return LoadFailure{*failure->line + firstPass.lines, failure->reason};
+  if (pass.addressing != assumed) {
+    secondBuilder = ImageBuilder();
+    secondPass = ReadHexRecords(second, secondBuilder, pass.addressing);
   }
-  return {};
+  builder.Append(std::move(secondBuilder));
+  AppendPass(pass, secondPass, first.size());
+  return pass;
 }
 
 }  // namespace
 
-ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
-  // The text ends at its first NUL, in either half.
-  text = text.substr(0, std::min(text.size(), text.find('\0')));
+ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
+  // The lines end at the first NUL, in either half.
+  const std::string_view lines = text.substr(0, std::min(text.size(), text.find('\0')));
   ImageBuilder builder;
-  ReadResult read = text.size() >= kTwoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadHexRecords(text, builder, 0, 1).result;
-  image = std::move(builder).Build(FileFormat::kHex, fill);
-  return read;
+  Pass pass = lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder) : ReadHexRecords(lines, builder, {});
+  Overwrites overwrites;
+  image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
+  if (pass.result) JudgeTextEnd(text, pass.read, "this record of count 0", pass.result);
+  if (pass.result) {
+    if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) pass.result.Warn(std::move(*warning));
+  }
+  return pass.result;
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {

@@ -1,13 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "image/firmware_image.h"
+#include "image/read_result.h"
 #include "platform/byte_buffer.h"
 
 namespace duomira::image {
+
+// Where later records gave bytes other values than earlier records had given them: the
+// addresses as ascending ranges that neither overlap nor touch, and how many they are.
+struct Overwrites {
+  std::vector<AddressRange> ranges;
+  std::uint64_t bytes = 0;
+};
+
+// The one warning that tells of overwrites, if there were any.
+std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites);
 
 // Gathers the data of records, in file order, into an image. Records nearly always come in
 // ascending address order, each right after the one before: their bytes are then appended
@@ -25,8 +37,9 @@ class ImageBuilder {
   // the two overlap, as if its records had come after these in one file.
   void Append(ImageBuilder&& later);
 
-  // The image of everything defined so far; the builder is used up.
-  FirmwareImage Build(FileFormat format, std::uint8_t fill) &&;
+  // The image of everything defined so far; the builder is used up. Where overwrites is
+  // given, it receives the addresses whose bytes a later record changed.
+  FirmwareImage Build(FileFormat format, std::uint8_t fill, Overwrites* overwrites = nullptr) &&;
 
  private:
   // The bytes of one record, or of records that followed each other without a gap.
@@ -41,7 +54,7 @@ class ImageBuilder {
   void AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes);
   // Adds the bytes at `offset` in bytes_ as the next piece in file order.
   void AddPiece(std::uint32_t start, std::uint32_t length, std::size_t offset);
-  void Normalise();
+  void Normalise(Overwrites* overwrites);
 
   platform::ByteBuffer bytes_;  // the record data in file order
   std::vector<Piece> pieces_;   // in file order

@@ -31,24 +31,33 @@ const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uin
 
 // A format of records, sections or segments: only the addresses they give are defined, the
 // fill stands for the others.
-std::optional<FirmwareImage> LoadRecords(const FileBlock& block, const FormatEntry& format, const platform::ByteBuffer& content,
-                                         platform::MessageSink& sink) {
+std::optional<LoadedImage> LoadRecords(const FileBlock& block, const FormatEntry& format, const platform::ByteBuffer& content,
+                                       platform::MessageSink& sink) {
   const std::optional<std::uint8_t> fill = ParseFill(block.fillText);
   if (!fill) {
     sink.ShowMessage(BadFillMessage(block.label));
     return std::nullopt;
   }
-  FirmwareImage image;
+  LoadedImage loaded;
   const ReadResult read =
-      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, *fill); });
+      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, loaded, *fill); });
   if (!read) {
-    sink.ShowMessage(UnreadableFileMessage(block.label), FailureDetail(block.fileName, *read.failure()));
+    sink.ShowMessage(UnreadableFileMessage(block.label), DetailLine(block.fileName, *read.failure()));
     return std::nullopt;
   }
-  return image;
+  for (const LoadWarning& warning : read.warnings()) loaded.warnings.push_back({block.fileName, warning});
+  if (block.strict && !loaded.warnings.empty()) {
+    std::string details;
+    for (const FileWarning& warning : loaded.warnings) {
+      details += (details.empty() ? "" : "\n") + DetailLine(warning.fileName, warning.warning);
+    }
+    sink.ShowMessage(UnreadableFileMessage(block.label), details);
+    return std::nullopt;
+  }
+  return loaded;
 }
 
-std::optional<FirmwareImage> LoadBin(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
+std::optional<LoadedImage> LoadBin(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
   const std::optional<std::uint32_t> base = ParseAddress(block.baseText);
   if (!base) {
     sink.ShowMessage(BadBaseMessage(block.label));
@@ -58,7 +67,7 @@ std::optional<FirmwareImage> LoadBin(const FileBlock& block, platform::ByteBuffe
     sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, content.size()));
     return std::nullopt;
   }
-  return FirmwareImage::FromBin(std::move(content), *base, ParseFill(block.fillText).value_or(0));
+  return LoadedImage{FirmwareImage::FromBin(std::move(content), *base, ParseFill(block.fillText).value_or(0)), {}};
 }
 
 }  // namespace
@@ -85,7 +94,7 @@ FormatChoice FormatChoiceFromIndex(int index) {
   return ChoiceOf(formats[static_cast<std::size_t>(index) - 1].format);
 }
 
-std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
+std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
   if (!platform::FileExists(block.fileName)) {
     sink.ShowMessage(FileMissingMessage(block.label));
     return std::nullopt;

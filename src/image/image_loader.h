@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/block_messages.h"
 #include "image/firmware_image.h"
+#include "image/read_result.h"
 #include "platform/message_sink.h"
 
 namespace duomira::image {
@@ -36,22 +38,39 @@ std::string_view FormatChoiceName(FormatChoice choice);
 FormatChoice FormatChoiceFromIndex(int index);
 
 // What one file block asks to load: its label ("文件1", "文件2") for messages, the file
-// name, the format choice, the fill text (for formats that leave addresses undefined) and
-// the base text (the address of a BIN file's first byte).
+// name, the format choice, the fill text (for formats that leave addresses undefined), the
+// base text (the address of a BIN file's first byte) and whether a load in doubt fails.
 struct FileBlock {
   std::string label;
   std::string fileName;
   FormatChoice format = FormatChoice::kByExtension;
   std::string fillText = std::string(kDefaultFill);
   std::string baseText = std::string(kDefaultBase);
+  bool strict = false;
+};
+
+// A doubt that a load had about its file: the file as its block names it, where and why.
+struct FileWarning {
+  std::string fileName;
+  LoadWarning warning;
+
+  bool operator==(const FileWarning&) const = default;
+};
+
+// An image as a file block loaded it, and the doubts the load had about the file, in the
+// order of the file. It stands for its image wherever one is asked for.
+struct LoadedImage : FirmwareImage {
+  std::vector<FileWarning> warnings;
 };
 
 // Loads a file block. On a failure of the user's input it hands the block's message to
 // sink and returns nullopt: a missing file (or a directory), a bad fill text for a format
 // that leaves addresses undefined (HEX, S-record, ELF), a file its format cannot read (the
 // message with a detail line that says where and why), a bad base text for BIN or a BIN
-// file that does not fit the address space from its base on. A BIN file ignores a fill
-// text it cannot use (fill 00 then). Platform errors propagate as PlatformError.
-std::optional<FirmwareImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink);
+// file that does not fit the address space from its base on; for a strict block also a
+// file its format read with warnings (the message with a detail line per warning). A BIN
+// file ignores a fill text it cannot use (fill 00 then). Platform errors propagate as
+// PlatformError.
+std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink);
 
 }  // namespace duomira::image

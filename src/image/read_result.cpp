@@ -4,10 +4,10 @@
 
 namespace duomira::image {
 
-std::string FailureDetail(std::string_view fileName, const LoadFailure& failure) {
+std::string DetailLine(std::string_view fileName, const ContentNote& note) {
   std::string detail(fileName);
-  if (failure.line) detail += ":" + std::to_string(*failure.line);
-  return detail + ": " + failure.reason;
+  if (note.line) detail += ":" + std::to_string(*note.line);
+  return detail + ": " + note.reason;
 }
 
 std::string CountOf(std::uint64_t count, std::string_view noun) {

@@ -8,6 +8,7 @@
 
 #include "image/hex_digits.h"
 #include "image/image_builder.h"
+#include "image/record_text_end.h"
 #include "image/srec_record.h"
 #include "platform/text_lines.h"
 
@@ -46,6 +47,7 @@ std::uint16_t PairValue(const unsigned char* text) {
 struct Record {
   int type = 0;
   std::array<std::uint8_t, 1 + kSrecMaxCount> bytes{};  // the count, then the bytes it counts
+  std::size_t held = 0;                                 // bytes on the line after the count
   std::uint8_t sum = 0;                                 // of every byte, 0xFF for a sound record
 
   std::size_t count() const { return bytes[0]; }
@@ -62,7 +64,7 @@ struct Record {
 // Records nearly always come as one line of exactly the digits their count asks for,
 // followed by a break or the end of the text. Decodes and sums such a line straight from
 // the text and returns its length; returns 0 for any other line, which DecodeLine then
-// reads by the line rules.
+// decodes from its start. Either way the record holds the same bytes and sum.
 std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   if (rest.size() < kFrameCharacters || rest[0] != 'S' || rest[1] < '0' || rest[1] > '9') return 0;
   const auto* text = reinterpret_cast<const unsigned char*>(rest.data()) + 2;
@@ -81,12 +83,14 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   if (seen >= kBadDigit) return 0;
   record.type = rest[1] - '0';
   record.bytes[0] = static_cast<std::uint8_t>(count);
+  record.held = count;
   record.sum = sum;
   return length;
 }
 
-// Decodes a line without its trailing blanks, which is not blank. Returns why it is no
-// record.
+// Decodes a line without its trailing blanks, which is not blank: "S", a type digit and
+// digit pairs, the first of them the count. Returns why it is no record. The pairs after
+// the count are decoded only when the count matches them (see CheckCount).
 std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
   if (line[0] != 'S') return "the line starts with " + QuotedCharacter(line[0]) + ", not with 'S'";
   if (line.size() < 2 || line[1] < '0' || line[1] > '9') return "'S' is not followed by a record type digit";
@@ -99,15 +103,12 @@ std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
   if (digits % 2 != 0) return "the line holds an odd number of digits (" + std::to_string(digits) + ") after the type";
   if (digits == 0) return "the record has no count";
   const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + 2;
-  const std::size_t count = kHighHalf[text[0]] | kLowHalf[text[1]];
-  const std::size_t held = digits / 2 - 1;
-  if (held != count) {
-    return "the count says " + CountOf(count, "byte") + " follow it, the line holds " + std::to_string(held);
-  }
   record.type = line[1] - '0';
-  record.bytes[0] = static_cast<std::uint8_t>(count);
-  record.sum = static_cast<std::uint8_t>(count);
-  for (std::size_t k = 1; k <= count; ++k) {
+  record.bytes[0] = static_cast<std::uint8_t>(kHighHalf[text[0]] | kLowHalf[text[1]]);
+  record.held = digits / 2 - 1;
+  if (record.held != record.count()) return std::nullopt;
+  record.sum = record.bytes[0];
+  for (std::size_t k = 1; k <= record.count(); ++k) {
     record.bytes[k] = static_cast<std::uint8_t>(kHighHalf[text[2 * k]] | kLowHalf[text[2 * k + 1]]);
     record.sum = static_cast<std::uint8_t>(record.sum + record.bytes[k]);
   }
@@ -118,9 +119,13 @@ std::string HexByte(std::uint8_t value) { return std::string(kUpperHexPairs[valu
 
 std::string TypeName(const Record& record) { return "S" + std::to_string(record.type); }
 
-// Why a decoded record cannot stand, if it cannot: an unknown type, a count too small for
-// the type's address, a bad checksum, or a count or end record with more than its field.
+// Why a decoded record cannot stand, if it cannot: a count other than the bytes on its
+// line, an unknown type, a count too small for the type's address, a bad checksum, or a
+// count or end record with more than its field.
 std::optional<std::string> CheckRecord(const Record& record) {
+  if (record.held != record.count()) {
+    return "the count says " + CountOf(record.count(), "byte") + " follow it, the line holds " + std::to_string(record.held);
+  }
   const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
   if (addressBytes == 0) return "record type " + TypeName(record) + " does not exist";
   if (record.count() < addressBytes + 1) {
@@ -138,28 +143,64 @@ std::optional<std::string> CheckRecord(const Record& record) {
   return std::nullopt;
 }
 
+// What reading the next line of `lines`, one that is there, found: a record, a blank line,
+// or why the line fails. Every rule of a line is here, whichever decoder took it.
+enum class LineKind { kRecord, kBlank, kMalformed };
+
+LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed) {
+  if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
+    lines.SkipLine(exact);
+  } else {
+    std::string_view line;
+    lines.Next(line);
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    if (line.empty()) return LineKind::kBlank;
+    if (std::optional<std::string> bad = DecodeLine(line, record)) {
+      malformed = std::move(*bad);
+      return LineKind::kMalformed;
+    }
+  }
+  if (std::optional<std::string> wrong = CheckRecord(record)) {
+    malformed = std::move(*wrong);
+    return LineKind::kMalformed;
+  }
+  return LineKind::kRecord;
+}
+
 class SrecRecordReader {
  public:
   explicit SrecRecordReader(ImageBuilder& builder) : builder_(builder) {}
 
   // Reads the records up to the end record or the first malformed line.
   ReadResult Read(std::string_view text) {
+    ReadResult result;
+    RecordLinesRead read;
+    std::string endRecord;
     platform::LineReader lines(text);
     Record record;
-    for (std::uint64_t number = 1;; ++number) {
-      if (const std::size_t length = DecodeExactRecord(lines.Remaining(), record); length != 0) {
-        lines.SkipLine(length);
-      } else {
-        std::string_view line;
-        if (!lines.Next(line)) return {};
-        line = line.substr(0, line.find_last_not_of(" \t") + 1);
-        if (line.empty()) continue;
-        if (std::optional<std::string> malformed = DecodeLine(line, record)) return LoadFailure{number, std::move(*malformed)};
+    std::string malformed;
+    for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {
+      const LineKind kind = ReadRecord(lines, record, malformed);
+      read.lines = number;
+      if (kind == LineKind::kBlank) continue;
+      if (kind == LineKind::kMalformed) {
+        result.Fail({number, std::move(malformed)});
+        return result;
       }
-      if (std::optional<std::string> wrong = CheckRecord(record)) return LoadFailure{number, std::move(*wrong)};
-      if (record.type >= 7) return {};
-      if (std::optional<std::string> lost = Take(record)) return LoadFailure{number, std::move(*lost)};
+      ++read.records;
+      if (record.type >= 7) {
+        read.endLine = number;
+        read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+        endRecord = "this " + TypeName(record) + " record";
+        break;
+      }
+      if (std::optional<std::string> lost = Take(record)) {
+        result.Fail({number, std::move(*lost)});
+        return result;
+      }
     }
+    JudgeTextEnd(text, read, endRecord, result);
+    return result;
   }
 
  private:
@@ -189,7 +230,11 @@ class SrecRecordReader {
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
   ImageBuilder builder;
   ReadResult read = SrecRecordReader(builder).Read(text);
-  image = std::move(builder).Build(FileFormat::kSrec, fill);
+  Overwrites overwrites;
+  image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);
+  if (read) {
+    if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) read.Warn(std::move(*warning));
+  }
   return read;
 }
 

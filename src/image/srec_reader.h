@@ -17,7 +17,9 @@ namespace duomira::image {
 // blanks or tabs after a record are passed over; the text ends at its first NUL. A later
 // record wins where records overlap, and data that runs past 0xFFFFFFFF goes on at 0.
 // Fails at the first malformed line, with its number and why, leaving in image what the
-// earlier lines defined.
+// earlier lines defined; fails "no records" when the text holds none, and when a NUL byte
+// ends the text before an end record. Warns of a text that ends without an end record, of
+// lines after it and of records that change bytes earlier ones defined.
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill);
 
 }  // namespace duomira::image

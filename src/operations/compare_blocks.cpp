@@ -6,12 +6,16 @@ namespace duomira::operations {
 
 std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, const InputBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink) {
-  std::optional<image::FirmwareImage> image1 = LoadInputBlock(block1, sink);
+  std::optional<image::LoadedImage> image1 = LoadInputBlock(block1, sink);
   if (!image1) return std::nullopt;
-  std::optional<image::FirmwareImage> image2 = LoadInputBlock(block2, sink);
+  std::optional<image::LoadedImage> image2 = LoadInputBlock(block2, sink);
   if (!image2) return std::nullopt;
   compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode);
-  return compare::Comparison{block1.file, block2.file, mode, std::move(*image1), std::move(*image2), std::move(report)};
+  std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
+  std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
+  return compare::Comparison{block1.file,          block2.file,         mode,
+                             std::move(*image1),   std::move(*image2),  std::move(report),
+                             std::move(warnings1), std::move(warnings2)};
 }
 
 }  // namespace duomira::operations

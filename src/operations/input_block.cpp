@@ -4,15 +4,18 @@
 
 namespace duomira::operations {
 
-std::optional<image::FirmwareImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink) {
+std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink) {
   const transform::ParsedOperations parsed = transform::ParseRangeOperations(block.ranges);
   if (!parsed.operations) {
     sink.ShowMessage(texts::Fill(texts::kBadRangeOperation, {block.file.label}), parsed.error);
     return std::nullopt;
   }
-  std::optional<image::FirmwareImage> image = image::LoadImageFile(block.file, sink);
-  if (!image || parsed.operations->empty()) return image;
-  return transform::ApplyRangeOperations(std::move(*image), *parsed.operations, block.file.label, block.file.fileName, sink);
+  std::optional<image::LoadedImage> loaded = image::LoadImageFile(block.file, sink);
+  if (!loaded || parsed.operations->empty()) return loaded;
+  std::optional<image::FirmwareImage> changed = transform::ApplyRangeOperations(
+      std::move(static_cast<image::FirmwareImage&>(*loaded)), *parsed.operations, block.file.label, block.file.fileName, sink);
+  if (!changed) return std::nullopt;
+  return image::LoadedImage{std::move(*changed), std::move(loaded->warnings)};
 }
 
 }  // namespace duomira::operations

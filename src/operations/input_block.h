@@ -15,9 +15,9 @@ struct InputBlock {
   transform::RangeTexts ranges;
 };
 
-// Loads the block's file and does its range operations. nullopt when a range text is
+// Loads the block's file and does its range operations; the load's warnings stay with it. nullopt when a range text is
 // none, the load failed or an operation cannot be done, with the block's message to sink
 // (for a range operation with a detail line that names the text or the file, and why).
-std::optional<image::FirmwareImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink);
+std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink);
 
 }  // namespace duomira::operations

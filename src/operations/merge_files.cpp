@@ -41,15 +41,17 @@ std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transf
                                       platform::MessageSink& sink) {
   std::vector<std::string> names;
   std::vector<std::vector<image::AddressRange>> extents;
+  std::vector<image::FileWarning> warnings;
   std::vector<image::FirmwareImage> images;
   images.reserve(inputs.size());
   for (const InputBlock& input : inputs) {
-    std::optional<image::FirmwareImage> image = LoadInputBlock(input, sink);
+    std::optional<image::LoadedImage> image = LoadInputBlock(input, sink);
     if (!image) return std::nullopt;
     names.push_back(input.file.fileName);
     std::vector<image::AddressRange>& extent = extents.emplace_back();
     for (const image::AddressRun& run : image->runs()) extent.push_back({run.start, run.last()});
-    images.push_back(std::move(*image));
+    warnings.insert(warnings.end(), image->warnings.begin(), image->warnings.end());
+    images.push_back(std::move(static_cast<image::FirmwareImage&>(*image)));
   }
   std::vector<const image::FirmwareImage*> pointers;
   for (const image::FirmwareImage& image : images) pointers.push_back(&image);
@@ -62,7 +64,7 @@ std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transf
     sink.ShowMessage(std::string(texts::kConflictingOverlaps), details + ConflictTotals(merged.overlaps));
     return std::nullopt;
   }
-  return MergedFiles{std::move(*merged.image), std::move(overlaps), std::move(names), std::move(extents)};
+  return MergedFiles{std::move(*merged.image), std::move(overlaps), std::move(warnings), std::move(names), std::move(extents)};
 }
 
 }  // namespace duomira::operations

@@ -19,6 +19,8 @@ struct MergedFiles {
   // A line per overlap, in address order: "a.hex and b.hex overlap at RANGE (N bytes): E
   // equal, C conflicting".
   std::vector<std::string> overlaps;
+  // The doubts of the inputs' loads, in the order of the inputs.
+  std::vector<image::FileWarning> warnings;
   // The inputs' file names and where their bytes lie, in the order given.
   std::vector<std::string> names;
   std::vector<std::vector<image::AddressRange>> extents;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/caption_text.h"
+#include "app/notice_area.h"
 #include "image/format_table.h"
 #include "platform/cancellation.h"
 #include "platform/gbk.h"
@@ -119,6 +120,22 @@ class WindowCommandsTest : public test::WindowFixture {
     Click(*window, "compareButton");
     QCOMPARE(service_.messages, (QStringList{"文件1不存在！", "文件1填充值错误,填充值范围：00-FF"}));
     QCOMPARE(PaneLines(*window), help);
+  }
+
+  // A load in doubt goes on and says so under the views, without a message box; the next
+  // comparison without doubts clears the note.
+  void theWarningsOfALoadShowUnderTheViews() {
+    const auto window = OpenWindow();
+    const QString cutShort = QString::fromStdString(dir_->Write("cut.hex", test::HexText({test::DataRecord(0, {1, 2, 3})})));
+    SetFiles(*window, cutShort, bin_);
+    Click(*window, "compareButton");
+    QVERIFY(service_.messages.isEmpty());
+    QVERIFY(!PaneLines(*window).isEmpty());
+    const NoticeArea* notices = Find<NoticeArea>(*window, "noticeArea");
+    QCOMPARE(notices->Lines(), QStringList{cutShort + ": no end record; the file may be cut short"});
+    SetFiles(*window, hex_, bin_);
+    Click(*window, "compareButton");
+    QVERIFY(notices->Lines().isEmpty());
   }
 
   // 默认, then every format of the format table: a format added to the table is offered.

@@ -54,8 +54,9 @@ TEST_F(CompareCommandTest, PrintsTheReportAndExitsOneOnDifferences) {
 // A build at 0x08000000 against a dump of the device's flash read back from 0x08000000:
 // with the dump's base the two line up and only the changed bytes are listed.
 TEST_F(CompareCommandTest, ABuildAgainstADumpAtItsBase) {
-  const std::string build = dir.Write(
-      "build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3}), test::DataRecord(5, {6})}));
+  const std::string build =
+      dir.Write("build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3}),
+                                            test::DataRecord(5, {6}), test::kEndRecord}));
   const std::string dump = dir.Write("dump.bin", std::string("\x01\x02\x00\xFF\x00\x06", 6));
   const struct {
     std::vector<std::string> args;

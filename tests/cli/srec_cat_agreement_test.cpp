@@ -47,16 +47,11 @@ using test::View;
 // Fixture generation
 
 // Writes HEX text record by record, CR LF after each line. Remembers whether the last
-// address record was a segment one, so that a fixture cannot slip in a data record whose
-// offset wraps past FFFF in segment mode: tools disagree on where such bytes go, so the
-// comparison would say nothing about us.
+// address record was a segment one, for DataAt.
 class HexFile {
  public:
   HexFile& Data(std::uint16_t offset, const Bytes& bytes) {
     if (bytes.empty() || bytes.size() > 255) throw std::logic_error("fixture: data record of bad length");
-    if (segmentMode_ && offset + bytes.size() > 0x10000) {
-      throw std::logic_error("fixture: data record wraps its offset in segment mode");
-    }
     return Line(test::DataRecord(offset, bytes));
   }
   HexFile& Linear(std::uint16_t upper) {
@@ -174,6 +169,18 @@ std::string SegmentAddressing() {
   return hex.End().Text();
 }
 
+// Under segment addressing a record's offset wraps within its segment: bytes past offset
+// FFFF go to the segment's start, not on into the next 64 KiB.
+std::string SegmentRecordsWrapWithinTheSegment() {
+  Random random(0x02FF);
+  HexFile hex;
+  hex.Segment(0x1000).Data(0xFFF8, random.Data(16));
+  hex.Segment(0x2345).Data(0xFF80, random.Data(255));
+  hex.Segment(0xFFFF).Data(0xFFFF, random.Data(2));
+  hex.Linear(0x0003).Data(0xFFF8, random.Data(16));  // linear addressing runs on
+  return hex.End().Text();
+}
+
 // Segment FFFF reaches past 1 MiB (up to 0x10FFEF): no wrap at 20 bits.
 std::string SegmentAbove1MiB() {
   Random random(0xFFFF);
@@ -265,6 +272,7 @@ const Fixture kFixtures[] = {
     {"ContiguousMaximalRecords", ContiguousMaximalRecords, 0xA5},
     {"NothingBelow64KiB", NothingBelow64KiB, 0xFF},
     {"SegmentAddressing", SegmentAddressing, 0xFF},
+    {"SegmentRecordsWrapWithinTheSegment", SegmentRecordsWrapWithinTheSegment, 0xFF},
     {"SegmentAbove1MiB", SegmentAbove1MiB, 0x00},
     {"OverlappingRecords", OverlappingRecords, 0xFF},
     {"RandomLinearRecords1", [] { return RandomLinearRecords(1); }, 0xFF},
@@ -299,7 +307,11 @@ class SrecCatAgreementTest : public ::testing::TestWithParam<Fixture> {
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunCli(Concat({{"convert", input, output, "--to", to, "--fill", HexByte(fill)}, more}), out, err);
-    EXPECT_EQ(err.str(), "") << "convert --to " << to;
+    // Overlapping records and records after the end are what some fixtures are about: the
+    // input's warnings may come, nothing else.
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.rfind(input + ":", 0), 0u) << "convert --to " << to << ": " << line;
     return status;
   }
 

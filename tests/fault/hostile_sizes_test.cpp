@@ -33,10 +33,12 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
   WriteRepeated(lineOf100MB, kRecord, "00", 50 * 1000 * 1000, "\r\n" + kEndRecord + "\r\n");
   WriteRepeated(badLineOf100MB, kRecord, "00", 50 * 1000 * 1000, "0\r\n" + kEndRecord + "\r\n");
   WriteRepeated(newlines, "", "\n", 50 * 1000 * 1000, "");
-  const std::string at7FFFFFFF = dir.Write("at-7FFFFFFF.hex", HexText({LinearAddressRecord(0x7FFF), DataRecord(0xFFFF, {1})}));
-  const std::string atFFFFFFFF = dir.Write("at-FFFFFFFF.hex", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {1})}));
+  const std::string at7FFFFFFF =
+      dir.Write("at-7FFFFFFF.hex", HexText({LinearAddressRecord(0x7FFF), DataRecord(0xFFFF, {1}), kEndRecord}));
+  const std::string atFFFFFFFF =
+      dir.Write("at-FFFFFFFF.hex", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {1}), kEndRecord}));
   const std::string across4GiB =
-      dir.Write("across-4GiB.hex", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF8, Sequence(0, 16))}));
+      dir.Write("across-4GiB.hex", HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF8, Sequence(0, 16)), kEndRecord}));
 
   const struct {
     std::vector<std::string> args;

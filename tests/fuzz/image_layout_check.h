@@ -32,12 +32,18 @@ inline void CheckLayout(const image::FirmwareImage& image, image::FileFormat for
   }
 }
 
-// A failure says why; a text format's failure also says on which line.
+// A failure says why; a text format's failure also says on which line, unless the text
+// holds no record at all. So does a text format's warning, unless it concerns the whole
+// text.
 inline void CheckFailure(const image::ReadResult& read, bool byLine) {
+  for (const image::LoadWarning& warning : read.warnings()) {
+    FUZZ_CHECK(!warning.reason.empty());
+    FUZZ_CHECK(!warning.line || (byLine && *warning.line >= 1));
+  }
   if (read) return;
   FUZZ_CHECK(!read.failure()->reason.empty());
-  FUZZ_CHECK(read.failure()->line.has_value() == byLine);
-  FUZZ_CHECK(!byLine || *read.failure()->line >= 1);
+  FUZZ_CHECK(read.failure()->line.has_value() == (byLine && read.failure()->reason != "no records"));
+  FUZZ_CHECK(!read.failure()->line || *read.failure()->line >= 1);
 }
 
 }  // namespace duomira::fuzz

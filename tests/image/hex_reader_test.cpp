@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexTextResultTest,
                                            ResultCase{"CountZeroWrongChecksum", kRecord + "\r\n:00000001AA\r\n", true},
                                            ResultCase{"CountZeroDataType", ":0000000000\r\n", true},
                                            ResultCase{"AnythingAfterTheEnd", HexText({kEndRecord, "", "garbage", ":zz"}), true},
-                                           ResultCase{"NoEndRecord", kRecord + "\r\n", true}, ResultCase{"EmptyText", "", true},
-                                           ResultCase{"EndAfterNul", kRecord + "\r\n\0"s + kEndRecord + "\r\n:zz\r\n", true},
+                                           ResultCase{"NoEndRecord", kRecord + "\r\n", true}, ResultCase{"EmptyText", "", false},
+                                           ResultCase{"EndAfterNul", kRecord + "\r\n\0"s + kEndRecord + "\r\n:zz\r\n", false},
+                                           ResultCase{"NulAfterTheEnd", kRecord + "\r\n" + kEndRecord + "\r\n\0:zz"s, true},
                                            ResultCase{"PairsAfterTheChecksum", HexText({kRecord + "0A0B", kEndRecord}), true},
                                            ResultCase{"LfOnly", kRecord + "\n" + kEndRecord + "\n", true},
                                            ResultCase{"CrOnly", kRecord + "\r" + kEndRecord, true},
@@ -103,6 +106,16 @@ TEST(HexReaderTest, FailuresSayWhereAndWhy) {
       {"CutShort", HexText({":0300000001"}), {1, "the line holds 5 bytes, the count of 3 data bytes asks for 8"}},
       {"CutBeforeChecksum", HexText({":03000000010203"}), {1, "the line holds 7 bytes, the count of 3 data bytes asks for 8"}},
       {"LfCrLineEnds", kRecord + "\n\r" + kEndRecord, {2, "the line is empty"}},
+      // A text without records is no Intel HEX file, a binary file named .hex for one.
+      {"Empty", "", {std::nullopt, "no records"}},
+      {"NulFirst", "\0"s + HexText({kRecord, kEndRecord}), {std::nullopt, "no records"}},
+      // Whatever lay beyond a NUL byte is lost, so a NUL before the end record fails.
+      {"NulBeforeTheEndRecord",
+       HexText({kRecord}) + "\0"s + HexText({kEndRecord}),
+       {2, "a NUL byte at offset 19 (0x13) ends the text before an end record"}},
+      {"NulRightAfterTheLastRecord",
+       kRecord + "\0"s + HexText({kEndRecord}),
+       {1, "a NUL byte at offset 17 (0x11) ends the text before an end record"}},
   };
   for (const auto& c : cases) {
     FirmwareImage image;
@@ -110,9 +123,76 @@ TEST(HexReaderTest, FailuresSayWhereAndWhy) {
   }
 }
 
+// A text read all the same may not be what its maker meant; each doubt says where and why.
+TEST(HexReaderTest, WarningsSayWhereAndWhy) {
+  const LoadWarning noEnd{std::nullopt, "no end record; the file may be cut short"};
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<LoadWarning> warnings;
+    std::map<std::uint32_t, std::uint8_t> defined;
+  } cases[] = {
+      {"Sound", HexText({kRecord, kEndRecord}), {}, {{0, 1}, {1, 2}, {2, 3}}},
+      {"CutShortAtALineBreak", HexText({kRecord}), {noEnd}, {{0, 1}, {1, 2}, {2, 3}}},
+      {"CutShortWithoutABreak", kRecord, {noEnd}, {{0, 1}, {1, 2}, {2, 3}}},
+      // A record of count 0 in mid-file ends it, and what follows is lost.
+      {"RecordsAfterACountOfZero",
+       HexText({DataRecord(0x10, {9}), ":0000000000", "", kRecord, "  ", "garbage", kEndRecord}),
+       {{2, "this record of count 0 ends the file; 3 non-empty lines after it are not read"}},
+       {{0x10, 9}}},
+      {"BlankLinesAfterTheEnd", HexText({kRecord, kEndRecord, "", " \t"}), {}, {{0, 1}, {1, 2}, {2, 3}}},
+      // An address record of another shape is ignored: the data stays below 0x08000000.
+      {"LinearAddressOfFourBytes",
+       HexText({test::HexRecord(0x04, 0, {0x08, 0x00, 0, 0}), DataRecord(0x10, {7}), kEndRecord}),
+       {{1,
+         "this extended linear address record is ignored: it must hold 2 bytes at offset 0000, it holds 4 bytes at offset "
+         "0000"}},
+       {{0x10, 7}}},
+      {"SegmentAddressWithAnOffset",
+       HexText({kRecord, test::HexRecord(0x02, 0x0010, {0x10, 0}), DataRecord(0x10, {7}), kEndRecord}),
+       {{2,
+         "this extended segment address record is ignored: it must hold 2 bytes at offset 0000, it holds 2 bytes at offset "
+         "0010"}},
+       {{0, 1}, {1, 2}, {2, 3}, {0x10, 7}}},
+      // Records that define a byte again with another value: one warning for all of them.
+      {"LaterRecordsChangeBytes",
+       HexText({DataRecord(0, {1, 2, 3, 4}), DataRecord(2, {3, 9}), DataRecord(0x20, {5}), LinearAddressRecord(1),
+                DataRecord(0, {6}), LinearAddressRecord(0), DataRecord(0, {8}), DataRecord(0x20, {7}), DataRecord(0x21, {7}),
+                kEndRecord}),
+       {{std::nullopt,
+         "later records give 3 bytes other values than earlier ones did, in 3 ranges: 00000000, 00000003, 00000020"}},
+       {{0, 8}, {1, 2}, {2, 3}, {3, 9}, {0x20, 7}, {0x21, 7}, {0x10000, 6}}},
+      {"LaterRecordsRepeatBytes", HexText({kRecord, DataRecord(1, {2, 3}), kEndRecord}), {}, {{0, 1}, {1, 2}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    const ReadResult read = ReadHexText(c.text, image, 0);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read.warnings(), c.warnings) << c.name;
+    EXPECT_EQ(Defined(image), c.defined) << c.name;
+  }
+}
+
+// Many ranges of changed bytes are counted, and only the first few listed.
+TEST(HexReaderTest, AWarningOfChangedBytesListsTheFirstRanges) {
+  std::vector<std::string> lines;
+  for (std::uint16_t k = 0; k < 12; ++k) lines.push_back(DataRecord(static_cast<std::uint16_t>(k * 16), {1, 1, 1, 1}));
+  for (std::uint16_t k = 0; k < 12; ++k) lines.push_back(DataRecord(static_cast<std::uint16_t>(k * 16 + 1), {2, 2}));
+  lines.push_back(kEndRecord);
+  FirmwareImage image;
+  const ReadResult read = ReadHexText(HexText(lines), image, 0);
+  ASSERT_EQ(read.warnings().size(), 1u);
+  EXPECT_EQ(read.warnings()[0].reason,
+            "later records give 24 bytes other values than earlier ones did, in 12 ranges: 00000001-00000002, "
+            "00000011-00000012, 00000021-00000022, 00000031-00000032, 00000041-00000042, 00000051-00000052, "
+            "00000061-00000062, 00000071-00000072 and 4 more");
+}
+
 TEST(HexReaderTest, EndRecordOnlyLeavesTheImageEmpty) {
   FirmwareImage image;
-  ASSERT_TRUE(ReadHexText(HexText({kEndRecord}), image, 0xFF));
+  const ReadResult read = ReadHexText(HexText({kEndRecord}), image, 0xFF);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read.warnings().empty());
   EXPECT_TRUE(image.empty());
   EXPECT_EQ(image.range(), std::nullopt);
   EXPECT_EQ(image.fill(), 0xFF);
@@ -149,6 +229,13 @@ TEST(HexReaderTest, AddressRecordsPlaceTheData) {
       {"Linear", HexText({LinearAddressRecord(0x0001), DataRecord(0x0010, {7})}), {{0x10010, 7}}},
       {"Segment", HexText({SegmentAddressRecord(0x1000), DataRecord(0x0010, {7})}), {{0x10010, 7}}},
       {"SegmentNotMultipleOf4K", HexText({SegmentAddressRecord(0x0123), DataRecord(0x0004, {7})}), {{0x1234, 7}}},
+      // A segment's offsets wrap: bytes past FFFF go to the start of the segment.
+      {"SegmentOffsetWraps",
+       HexText({SegmentAddressRecord(0x1000), DataRecord(0xFFFE, {1, 2, 3, 4})}),
+       {{0x10000, 3}, {0x10001, 4}, {0x1FFFE, 1}, {0x1FFFF, 2}}},
+      {"LinearAfterSegmentRunsOn",
+       HexText({SegmentAddressRecord(0x1000), LinearAddressRecord(0x0001), DataRecord(0xFFFF, {1, 2})}),
+       {{0x1FFFF, 1}, {0x20000, 2}}},
       {"LastOfTheTwoKindsWins",
        HexText({LinearAddressRecord(0x0002), SegmentAddressRecord(0x0100), DataRecord(0, {1}), LinearAddressRecord(0x0003),
                 DataRecord(0, {2})}),
@@ -350,6 +437,97 @@ TEST(HexReaderTest, LargeTextsReadAsLineByLine) {
   }
 }
 
+// An 8 MiB text whose first half ends with an extended linear address record that carries
+// a digit pair after its checksum: the second half starts from the base that record sets.
+TEST(HexReaderTest, TheSecondHalfStartsFromAnAddressRecordWithPairsAfterItsChecksum) {
+  // Both halves hold the same pattern of lines, so that the middle falls on the record.
+  constexpr std::size_t kRecords = 93400;
+  const auto half = [](std::uint16_t upper, std::uint8_t seed, std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (std::size_t k = 0; k < kRecords; ++k) {
+      if (k % 4096 == 0 && k != 0) text += LinearAddressRecord(static_cast<std::uint16_t>(upper + k / 4096)) + "\r\n";
+      const std::vector<std::uint8_t> data = Sequence(static_cast<std::uint8_t>(seed + k), 16);
+      bytes.insert(bytes.end(), data.begin(), data.end());
+      text += DataRecord(static_cast<std::uint16_t>(k * 16), data) + "\r\n";
+    }
+    return text;
+  };
+  std::vector<std::uint8_t> low;
+  std::vector<std::uint8_t> high;
+  const std::string text = half(0, 0, low) + LinearAddressRecord(0x0800) + "00\r\n" + half(0x0800, 7, high) + kEndRecord;
+  ASSERT_GE(text.size(), std::size_t{8} << 20);
+  FirmwareImage image;
+  const ReadResult read = ReadHexText(text, image, 0);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read.warnings().empty());
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, low}, {0x08000000, high}}));
+}
+
+// A text whose first half, as the two-halves read splits it (at the first line feed from
+// the middle on), ends with the line `last`.
+std::string FirstHalfEndingWith(const std::vector<std::string>& first, const std::string& last,
+                                const std::vector<std::string>& second) {
+  const std::string head = HexText(first) + last + "\r\n";
+  const std::string text = head + HexText(second);
+  EXPECT_EQ(text.find('\n', text.size() / 2) + 1, head.size()) << "the halves are too unequal: " << text;
+  return text;
+}
+
+// Whatever lies where the halves meet, reading in two halves gives the failure, the
+// warnings and the image of reading line by line.
+TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
+  const LoadWarning noEnd{std::nullopt, "no end record; the file may be cut short"};
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<LoadFailure> failure;
+    std::vector<LoadWarning> warnings;
+  } cases[] = {
+      {"AddressRecordWithPairsEndsTheFirstHalf",
+       FirstHalfEndingWith({DataRecord(0, {1})}, LinearAddressRecord(0x0800) + "00", {DataRecord(0, {2}), kEndRecord}),
+       std::nullopt,
+       {}},
+      {"SegmentRecordEndsTheFirstHalf",
+       FirstHalfEndingWith({DataRecord(0, {1})}, SegmentAddressRecord(0x1000), {DataRecord(0xFFFF, {2, 3}), kEndRecord}),
+       std::nullopt,
+       {}},
+      {"AFailingAddressRecordEndsTheFirstHalf",
+       FirstHalfEndingWith({DataRecord(0, {1})}, ":020000040800F3", {DataRecord(0, {2}), kEndRecord}),
+       LoadFailure{2, "checksum is F3, the record needs F2"},
+       {}},
+      {"ACountOfZeroEndsTheFirstHalf",
+       FirstHalfEndingWith({DataRecord(0, {1}), DataRecord(1, {1})}, ":0000000000", {kRecord, "garbage"}),
+       std::nullopt,
+       {{3, "this record of count 0 ends the file; 2 non-empty lines after it are not read"}}},
+      {"AWarningAndAFailureInTheSecondHalf",
+       FirstHalfEndingWith({kRecord, kRecord}, kRecord, {test::HexRecord(0x04, 0, {0, 1, 0, 0}), ":0100000000FE"}),
+       LoadFailure{5, "checksum is FE, the record needs FF"},
+       {{4,
+         "this extended linear address record is ignored: it must hold 2 bytes at offset 0000, it holds 4 bytes at "
+         "offset 0000"}}},
+      {"BytesChangedAcrossTheHalves",
+       FirstHalfEndingWith({DataRecord(0, {1, 2})}, LinearAddressRecord(0), {DataRecord(1, {9}), kEndRecord}),
+       std::nullopt,
+       {{std::nullopt, "later records give 1 byte other values than earlier ones did, in 1 range: 00000001"}}},
+      {"NoEndRecord", FirstHalfEndingWith({kRecord}, kRecord, {kRecord}), std::nullopt, {noEnd}},
+      {"NulInTheSecondHalf",
+       HexText({kRecord, kRecord, kRecord}) + "\0"s + HexText({kEndRecord}),
+       LoadFailure{4, "a NUL byte at offset 57 (0x39) ends the text before an end record"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage split;
+    FirmwareImage byLine;
+    const ReadResult splitRead = ReadHexText(c.text, split, 0, 0);
+    const ReadResult lineRead = ReadHexText(c.text, byLine, 0, std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(lineRead.failure(), c.failure) << c.name;
+    EXPECT_EQ(lineRead.warnings(), c.warnings) << c.name;
+    EXPECT_EQ(splitRead.failure(), lineRead.failure()) << c.name;
+    EXPECT_EQ(splitRead.warnings(), lineRead.warnings()) << c.name;
+    EXPECT_EQ(RunsOf(split), RunsOf(byLine)) << c.name;
+  }
+}
+
 TEST(HexReaderTest, LoadHexFileReadsTheFile) {
   test::TempDir dir;
   FirmwareImage image;
@@ -372,7 +550,7 @@ TEST(HexReaderTest, LinesAtTheEdgeOfWellFormedReadByTheLineRules) {
     std::map<std::uint32_t, std::uint8_t> defined;
   } cases[] = {
       {"LastLineWithoutBreak", kRecord, true, stored},
-      {"NulRightAfterTheRecord", kRecord + "\0:zz"s, true, stored},
+      {"NulRightAfterTheRecord", kRecord + "\0:zz"s, false, stored},
       {"EndRecordWithoutBreak", kRecord + "\n" + kEndRecord, true, stored},
       {"PairsAfterTheChecksum", kRecord + "00\r\n" + kEndRecord, true, stored},
       {"BlankAfterTheChecksum", kRecord + " \r\n" + DataRecord(0x10, {4}), false, {}},

@@ -34,16 +34,16 @@ const std::string kHexText = test::HexText({test::DataRecord(0x0001, {0xAB}), te
 class ImageLoaderTest : public ::testing::Test {
  protected:
   bool Load(const std::string& file, const std::string& fill, int format, const std::string& label = "文件1",
-            const std::string& base = "0") {
+            const std::string& base = "0", bool strict = false) {
     sink.messages.clear();
     sink.details.clear();
-    loaded = LoadImageFile({label, file, FormatChoiceFromIndex(format), fill, base}, sink);
+    loaded = LoadImageFile({label, file, FormatChoiceFromIndex(format), fill, base, strict}, sink);
     return loaded.has_value();
   }
   const FirmwareImage& image() const { return *loaded; }
 
   test::TempDir dir;
-  std::optional<FirmwareImage> loaded;
+  std::optional<LoadedImage> loaded;
   RecordingSink sink;
 };
 
@@ -150,6 +150,29 @@ TEST_F(ImageLoaderTest, FillAndFailureDetailOfEveryFormatOfRecords) {
   EXPECT_FALSE(Load("bad.s19", "00", 0));
   std::filesystem::current_path(before);
   EXPECT_EQ(sink.details, std::vector<std::string>{"bad.s19:3: checksum is FD, the record needs FC"});
+}
+
+// The warnings of a read come with the file as the block names it; a strict block fails on
+// them with the block's message and a detail line for each.
+TEST_F(ImageLoaderTest, WarningsNameTheFileAndFailAStrictBlock) {
+  const std::string file = dir.Write("cut.hex", test::HexText({test::HexRecord(0x04, 0, {1}), test::DataRecord(0, {7})}));
+  const std::vector<FileWarning> warnings = {
+      {file,
+       {1,
+        "this extended linear address record is ignored: it must hold 2 bytes at offset 0000, it holds 1 byte at offset 0000"}},
+      {file, {std::nullopt, "no end record; the file may be cut short"}}};
+  ASSERT_TRUE(Load(file, "FF", 0));
+  EXPECT_EQ(loaded->warnings, warnings);
+  EXPECT_EQ(test::RunsOf(image()), (test::Runs{{0, {7}}}));
+  EXPECT_TRUE(sink.messages.empty());
+
+  EXPECT_FALSE(Load(file, "FF", 0, "文件2", "0", true));
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"打开文件2出错!"});
+  EXPECT_EQ(sink.details,
+            std::vector<std::string>{DetailLine(file, warnings[0].warning) + "\n" + DetailLine(file, warnings[1].warning)});
+  // Strict or not, a file without doubts loads.
+  ASSERT_TRUE(Load(dir.Write("sound.hex", kHexText), "FF", 0, "文件1", "0", true));
+  EXPECT_TRUE(loaded->warnings.empty());
 }
 
 TEST_F(ImageLoaderTest, FillTexts) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/hex_records.h"
 #include "support/images.h"
@@ -33,17 +34,20 @@ struct Case {
   const char* name;
   std::string text;
   std::optional<LoadFailure> failure;  // nullopt: read
+  std::vector<LoadWarning> warnings = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SrecTextTest : public ::testing::TestWithParam<Case> {};
 
-// Accepted texts define 01 02 03 at 0x10; the line and the reason of each failure.
+// Accepted texts define 01 02 03 at 0x10; the line and the reason of each failure and
+// warning.
 TEST_P(SrecTextTest, ReadsOrFailsWithItsReason) {
   FirmwareImage image(FileFormat::kBin);
   const ReadResult read = ReadSrecText(GetParam().text, image, 0xFF);
   EXPECT_EQ(read.failure(), GetParam().failure);
+  EXPECT_EQ(read.warnings(), GetParam().warnings);
   EXPECT_EQ(image.format(), FileFormat::kSrec);
   EXPECT_EQ(image.fill(), 0xFF);
   if (read) {
@@ -53,24 +57,40 @@ TEST_P(SrecTextTest, ReadsOrFailsWithItsReason) {
 
 LoadFailure At(std::uint64_t line, std::string reason) { return {line, std::move(reason)}; }
 
+const LoadWarning kNoEnd = {std::nullopt, "no end record; the file may be cut short"};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SrecTextTest,
     ::testing::Values(
         Case{"CrLf", Lines({kHeader, kData, SrecRecord(5, 1, {}), kEnd}), std::nullopt},
         Case{"LfOnly", Lines({kHeader, kData, kEnd}, "\n"), std::nullopt},
         Case{"CrOnly", Lines({kHeader, kData, kEnd}, "\r"), std::nullopt},
-        Case{"LastLineWithoutBreak", kHeader + "\n" + kData, std::nullopt}, Case{"NoHeaderNoEnd", kData + "\r\n", std::nullopt},
+        Case{"LastLineWithoutBreak", kHeader + "\n" + kData, std::nullopt, {kNoEnd}},
+        Case{"NoHeaderNoEnd", kData + "\r\n", std::nullopt, {kNoEnd}},
         Case{"BlankLines", Lines({"", kHeader, "", "", kData, "   ", kEnd, ""}), std::nullopt},
         Case{"TrailingBlanksAndTabs", Lines({kHeader + " ", kData + " \t ", kEnd + "\t"}), std::nullopt},
         Case{"LowerCaseDigits",
              Lines({"S106001001020"
-                    "3e3"}),
+                    "3e3",
+                    kEnd}),
              std::nullopt},
-        Case{"EndRecordEndsTheText", Lines({kData, kEnd, "garbage", SrecRecord(1, 0x20, {9})}), std::nullopt},
-        Case{"NulEndsTheText", kData + "\r\n\0"s + "garbage\r\n", std::nullopt},
+        Case{"EndRecordEndsTheText",
+             Lines({kData, kEnd, "garbage", "", " \t", SrecRecord(1, 0x20, {9})}),
+             std::nullopt,
+             {At(2, "this S9 record ends the file; 2 non-empty lines after it are not read")}},
+        Case{"NulAfterTheEnd", kData + "\r\n" + kEnd + "\0"s + "garbage\r\n", std::nullopt},
+        Case{"NulBeforeTheEnd", kData + "\r\n\0"s + kEnd + "\r\n",
+             At(2, "a NUL byte at offset 18 (0x12) ends the text before an end record")},
+        Case{"LaterRecordsChangeBytes",
+             Lines({SrecRecord(1, 0x10, {9, 9, 3}), kData, SrecRecord(1, 0x11, {2}), kEnd}),
+             std::nullopt,
+             {{std::nullopt, "later records give 2 bytes other values than earlier ones did, in 1 range: 00000010-00000011"}}},
+        Case{"Empty", "", LoadFailure{std::nullopt, "no records"}},
+        Case{"BlankLinesOnly", "\r\n  \r\n", LoadFailure{std::nullopt, "no records"}},
+        Case{"NulFirst", "\0"s + Lines({kData, kEnd}), LoadFailure{std::nullopt, "no records"}},
         Case{"EndOfAnotherWidth", Lines({kData, SrecRecord(7, 0x08000000, {})}), std::nullopt},
-        Case{"S6Count", Lines({kData, SrecRecord(6, 1, {})}), std::nullopt},
-        Case{"EmptyDataRecordCounts", Lines({kData, SrecRecord(1, 0x40, {}), SrecRecord(5, 2, {})}), std::nullopt},
+        Case{"S6Count", Lines({kData, SrecRecord(6, 1, {}), kEnd}), std::nullopt},
+        Case{"EmptyDataRecordCounts", Lines({kData, SrecRecord(1, 0x40, {}), SrecRecord(5, 2, {}), kEnd}), std::nullopt},
         Case{"LeadingBlank", Lines({" " + kData}), At(1, "the line starts with ' ', not with 'S'")},
         Case{"LowerCaseS",
              Lines({kHeader,

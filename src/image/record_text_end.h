@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "image/read_result.h"
+
+namespace duomira::image {
+
+// How the lines of a record text were read up to their end without a failure: the lines
+// passed, the records among them and, when an end record ended the text, its line and
+// where the text after that line begins.
+struct RecordLinesRead {
+  std::uint64_t lines = 0;
+  std::uint64_t records = 0;
+  std::optional<std::uint64_t> endLine;
+  std::size_t afterEnd = 0;
+};
+
+// What the end of a record text (Intel HEX, S-record) tells, given the whole text, a NUL
+// byte and all: a text without any record fails "no records"; one whose records run out
+// at a NUL byte before an end record fails, naming the byte's offset; one whose lines run
+// out before an end record warns that it may be cut short; one with non-empty lines after
+// its end record warns that they are not read, on the line of `endRecord` (a noun phrase:
+// "this record of count 0").
+void JudgeTextEnd(std::string_view text, const RecordLinesRead& read, std::string_view endRecord, ReadResult& result);
+
+}  // namespace duomira::image
