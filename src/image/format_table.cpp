@@ -21,7 +21,7 @@ constexpr std::string_view kSrecExtensions[] = {".s19", ".s28", ".s37", ".srec",
 constexpr std::string_view kElfExtensions[] = {".elf", ".axf", ".out"};
 
 constexpr FormatEntry kFormats[] = {
-    {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr,
+    {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout&) {
        SaveBinFile(image, fileName, binBase);
      },
@@ -30,6 +30,7 @@ constexpr FormatEntry kFormats[] = {
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
        return ReadHexText(AsText(content), image, fill);
      },
+     [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
        SaveHexFile(image, fileName, layout);
      },
@@ -38,11 +39,12 @@ constexpr FormatEntry kFormats[] = {
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
        return ReadSrecText(AsText(content), image, fill);
      },
+     [](std::span<const std::uint8_t> content, LineFinder& finder) { FindSrecLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
        SaveSrecFile(image, fileName, layout);
      },
      SrecLayoutProblem},
-    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic, ReadElfImage, nullptr, nullptr},
+    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic, ReadElfImage, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

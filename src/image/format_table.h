@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/line_finder.h"
 #include "image/read_result.h"
 #include "image/record_layout.h"
 
@@ -24,6 +25,9 @@ struct FormatEntry {
   // Reads the content into image with the fill for undefined addresses. nullptr for BIN,
   // whose bytes become the image as they stand, placed at the file block's base.
   ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill);
+  // Tells the finder the line of the record that put each of its addresses into the image
+  // read from the content; nullptr: the format has no lines.
+  void (*findLines)(std::span<const std::uint8_t> content, LineFinder& finder);
   // Writes the image; binBase is where a BIN file starts, layout how the record formats lay
   // their records out. nullptr: the format is only read.
   void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout& layout);

@@ -184,16 +184,21 @@ Addressing AddressingOf(const Record& record, RecordMeaning meaning) {
   return {std::uint32_t{record.word()} << 4, true};
 }
 
-void DefineData(const Record& record, Addressing addressing, ImageBuilder& builder) {
+// Defines the data of the record on `line`, and tells the finder where it lies if one asks.
+void DefineData(const Record& record, Addressing addressing, ImageBuilder& builder, std::uint64_t line, LineFinder* finder) {
   const std::span<const std::uint8_t> data(record.data(), record.count());
+  const auto define = [&](std::uint32_t address, std::span<const std::uint8_t> bytes) {
+    builder.Define(address, bytes);
+    if (finder != nullptr) finder->Defined(line, address, bytes.size());
+  };
   // Segment addressing takes the offset modulo 64 KiB: bytes past FFFF start the segment
   // over. Linear addressing puts them at the next addresses.
   const std::size_t room = 0x10000 - std::size_t{record.offset()};
   if (!addressing.segmented || data.size() <= room) {
-    builder.Define(addressing.base + record.offset(), data);
+    define(addressing.base + record.offset(), data);
   } else {
-    builder.Define(addressing.base + record.offset(), data.first(room));
-    builder.Define(addressing.base, data.subspan(room));
+    define(addressing.base + record.offset(), data.first(room));
+    define(addressing.base, data.subspan(room));
   }
 }
 
@@ -205,8 +210,9 @@ struct Pass {
 };
 
 // Reads the lines of `text` into the builder up to an end record or the first malformed
-// line, from the given addressing, counting lines from 1.
-Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing) {
+// line, from the given addressing, counting lines from 1; tells the finder, if any, where
+// each record's bytes lie.
+Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, LineFinder* finder = nullptr) {
   Pass pass;
   platform::LineReader lines(text);
   Record record;
@@ -225,7 +231,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
       break;
     }
     switch (meaning) {
-      case RecordMeaning::kData: DefineData(record, addressing, builder); break;
+      case RecordMeaning::kData: DefineData(record, addressing, builder, number, finder); break;
       case RecordMeaning::kLinearBase:
       case RecordMeaning::kSegmentBase: addressing = AddressingOf(record, meaning); break;
       case RecordMeaning::kMisshapenAddress: pass.result.Warn({number, MisshapenAddressReason(record)}); break;
@@ -332,6 +338,11 @@ ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) pass.result.Warn(std::move(*warning));
   }
   return pass.result;
+}
+
+void FindHexLines(std::string_view text, LineFinder& finder) {
+  ImageBuilder builder;
+  ReadHexRecords(text.substr(0, std::min(text.size(), text.find('\0'))), builder, {}, &finder);
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/line_finder.h"
 #include "image/read_result.h"
 
 namespace duomira::image {
@@ -27,6 +28,10 @@ inline constexpr std::size_t kHexTwoHalvesFrom = std::size_t{4} << 20;
 // more is read as two halves at once, to exactly the result of reading it line by line.
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
                        std::size_t twoHalvesFrom = kHexTwoHalvesFrom);
+
+// Tells the finder the line of each record whose bytes ReadHexText puts at the addresses
+// it asks for.
+void FindHexLines(std::string_view text, LineFinder& finder);
 
 // ReadHexText on the whole file (PlatformError "Cannot open file NAME" when it cannot be
 // opened).

@@ -169,7 +169,8 @@ LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& ma
 
 class SrecRecordReader {
  public:
-  explicit SrecRecordReader(ImageBuilder& builder) : builder_(builder) {}
+  // Tells the finder, if any, where each record's bytes lie.
+  explicit SrecRecordReader(ImageBuilder& builder, LineFinder* finder = nullptr) : builder_(builder), finder_(finder) {}
 
   // Reads the records up to the end record or the first malformed line.
   ReadResult Read(std::string_view text) {
@@ -194,7 +195,7 @@ class SrecRecordReader {
         endRecord = "this " + TypeName(record) + " record";
         break;
       }
-      if (std::optional<std::string> lost = Take(record)) {
+      if (std::optional<std::string> lost = Take(record, number)) {
         result.Fail({number, std::move(*lost)});
         return result;
       }
@@ -206,10 +207,12 @@ class SrecRecordReader {
  private:
   // Puts a data record's bytes into the image and checks a count record; why records were
   // lost, when they were.
-  std::optional<std::string> Take(const Record& record) {
+  std::optional<std::string> Take(const Record& record, std::uint64_t line) {
     const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
     if (record.type >= 1 && record.type <= 3) {
-      builder_.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, record.count() - addressBytes - 1});
+      const std::size_t length = record.count() - addressBytes - 1;
+      builder_.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, length});
+      if (finder_ != nullptr) finder_->Defined(line, record.Field(addressBytes), length);
       ++dataRecords_;
     } else if (record.type == 5 || record.type == 6) {
       const std::uint64_t modulus = std::uint64_t{1} << (8 * addressBytes);
@@ -222,6 +225,7 @@ class SrecRecordReader {
   }
 
   ImageBuilder& builder_;
+  LineFinder* finder_;
   std::uint64_t dataRecords_ = 0;
 };
 
@@ -236,6 +240,11 @@ ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) read.Warn(std::move(*warning));
   }
   return read;
+}
+
+void FindSrecLines(std::string_view text, LineFinder& finder) {
+  ImageBuilder builder;
+  SrecRecordReader(builder, &finder).Read(text);
 }
 
 }  // namespace duomira::image

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/line_finder.h"
 #include "image/read_result.h"
 
 namespace duomira::image {
@@ -21,5 +22,9 @@ namespace duomira::image {
 // ends the text before an end record. Warns of a text that ends without an end record, of
 // lines after it and of records that change bytes earlier ones defined.
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill);
+
+// Tells the finder the line of each record whose bytes ReadSrecText puts at the addresses
+// it asks for.
+void FindSrecLines(std::string_view text, LineFinder& finder);
 
 }  // namespace duomira::image

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "image/firmware_image.h"
 #include "image/image_loader.h"
@@ -19,5 +22,11 @@ struct InputBlock {
 // none, the load failed or an operation cannot be done, with the block's message to sink
 // (for a range operation with a detail line that names the text or the file, and why).
 std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink);
+
+// For each address of the image LoadInputBlock made of the block, the line of the record
+// of its file that put the byte there: read again in the format the image was read in.
+// nullopt where the format has no lines or a range operation (a fill) put it there.
+std::vector<std::optional<std::uint64_t>> RecordLines(const InputBlock& block, image::FileFormat format,
+                                                      std::span<const std::uint32_t> addresses);
 
 }  // namespace duomira::operations

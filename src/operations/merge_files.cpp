@@ -1,6 +1,7 @@
 #include "operations/merge_files.h"
 
 #include <algorithm>
+#include <map>
 
 #include "image/read_result.h"
 #include "texts/core_texts.h"
@@ -9,8 +10,40 @@
 namespace duomira::operations {
 namespace {
 
-std::string OverlapLine(const transform::Overlap& overlap, const std::vector<std::string>& names) {
-  return names[overlap.earlier] + " and " + names[overlap.later] + " overlap at " + transform::FormatRange(overlap.range) + " (" +
+// Where each overlap starts in each of its two inputs: "NAME:LINE", or the name alone where
+// the input's format has no lines.
+class OverlapPlaces {
+ public:
+  OverlapPlaces(std::span<const InputBlock> inputs, const std::vector<image::FirmwareImage>& images,
+                const std::vector<transform::Overlap>& overlaps) {
+    std::vector<std::vector<std::uint32_t>> asked(inputs.size());
+    for (const transform::Overlap& overlap : overlaps) {
+      asked[overlap.earlier].push_back(overlap.range.first);
+      asked[overlap.later].push_back(overlap.range.first);
+    }
+    lines_.resize(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (asked[i].empty()) continue;
+      const std::vector<std::optional<std::uint64_t>> lines = RecordLines(inputs[i], images[i].format(), asked[i]);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k]) lines_[i][asked[i][k]] = *lines[k];
+      }
+    }
+  }
+
+  std::string Of(std::size_t input, std::uint32_t address, const std::string& name) const {
+    const auto line = lines_[input].find(address);
+    return line == lines_[input].end() ? name : name + ":" + std::to_string(line->second);
+  }
+
+ private:
+  std::vector<std::map<std::uint32_t, std::uint64_t>> lines_;  // by input: address -> line
+};
+
+std::string OverlapLine(const transform::Overlap& overlap, const std::vector<std::string>& names, const OverlapPlaces& places) {
+  const std::uint32_t first = overlap.range.first;
+  return places.Of(overlap.earlier, first, names[overlap.earlier]) + " and " +
+         places.Of(overlap.later, first, names[overlap.later]) + " overlap at " + transform::FormatRange(overlap.range) + " (" +
          image::CountOf(transform::SizeOf(overlap.range), "byte") + "): " + std::to_string(overlap.equal) + " equal, " +
          std::to_string(overlap.conflicting) + " conflicting";
 }
@@ -29,10 +62,7 @@ std::string ConflictTotals(const std::vector<transform::Overlap>& overlaps) {
 
 std::optional<std::string> MergedFiles::InputAt(std::uint32_t address) const {
   for (std::size_t i = 0; i < extents.size(); ++i) {
-    const std::vector<image::AddressRange>& ranges = extents[i];
-    const auto range =
-        std::partition_point(ranges.begin(), ranges.end(), [address](const image::AddressRange& r) { return r.last < address; });
-    if (range != ranges.end() && range->first <= address) return names[i];
+    if (transform::Contains(extents[i], address)) return names[i];
   }
   return std::nullopt;
 }
@@ -56,8 +86,9 @@ std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transf
   std::vector<const image::FirmwareImage*> pointers;
   for (const image::FirmwareImage& image : images) pointers.push_back(&image);
   transform::MergeResult merged = transform::MergeImages(pointers, policy, fill);
+  const OverlapPlaces places(inputs, images, merged.overlaps);
   std::vector<std::string> overlaps;
-  for (const transform::Overlap& overlap : merged.overlaps) overlaps.push_back(OverlapLine(overlap, names));
+  for (const transform::Overlap& overlap : merged.overlaps) overlaps.push_back(OverlapLine(overlap, names, places));
   if (!merged.image) {
     std::string details;
     for (const std::string& line : overlaps) details += line + "\n";

@@ -16,8 +16,9 @@ namespace duomira::operations {
 // Files merged into one image.
 struct MergedFiles {
   image::FirmwareImage image;
-  // A line per overlap, in address order: "a.hex and b.hex overlap at RANGE (N bytes): E
-  // equal, C conflicting".
+  // A line per overlap, in address order: "a.hex:12 and b.hex:3 overlap at RANGE (N bytes):
+  // E equal, C conflicting", each input with the line of the record its overlap starts with
+  // where its format has lines.
   std::vector<std::string> overlaps;
   // The doubts of the inputs' loads, in the order of the inputs.
   std::vector<image::FileWarning> warnings;

@@ -12,6 +12,12 @@ std::string FormatRange(image::AddressRange range) {
   return text;
 }
 
+bool Contains(std::span<const image::AddressRange> ranges, std::uint32_t address) {
+  const auto range =
+      std::partition_point(ranges.begin(), ranges.end(), [address](const image::AddressRange& r) { return r.last < address; });
+  return range != ranges.end() && range->first <= address;
+}
+
 std::vector<image::AddressRange> UnionOf(std::vector<image::AddressRange> ranges) {
   std::sort(ranges.begin(), ranges.end(),
             [](const image::AddressRange& a, const image::AddressRange& b) { return a.first < b.first; });

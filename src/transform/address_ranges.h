@@ -15,6 +15,9 @@ inline std::uint64_t SizeOf(image::AddressRange range) { return std::uint64_t{ra
 // A range as messages show it: "08000000-0800FFFF", or one address alone.
 std::string FormatRange(image::AddressRange range);
 
+// Whether one of the ranges (ascending, neither overlapping nor touching) holds the address.
+bool Contains(std::span<const image::AddressRange> ranges, std::uint32_t address);
+
 // The addresses of any of the ranges, as ascending ranges that neither overlap nor touch.
 std::vector<image::AddressRange> UnionOf(std::vector<image::AddressRange> ranges);
 
