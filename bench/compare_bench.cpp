@@ -41,20 +41,22 @@ void CompareBin(benchmark::State& state, std::size_t differEvery) {
 
 void BM_CompareEqualBin64MiB(benchmark::State& state) { CompareBin(state, 0); }
 
-// The comparison and the summary of its differences: the totals, kept up while differences
-// are added, and the walk over every range that the ranges report and JSON make.
+// The comparison as the summary asks for it: the totals only, kept up while differences are
+// added.
 void BM_CompareBin64MiBDifferingEvery16thWithSummary(benchmark::State& state) {
   const image::FirmwareImage a = BinImage(0, 0);
   const image::FirmwareImage b = BinImage(1, 16);
   for (auto _ : state) {
-    const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly);
+    const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly, ReportDetail::kTotals);
     benchmark::DoNotOptimize(report.Totals());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
 }
 
 void BM_RangesOf4MiDifferences(benchmark::State& state) {
-  const DifferenceReport report = CompareImages(BinImage(0, 0), BinImage(1, 16), CompareMode::kUsedOnly);
+  const image::FirmwareImage a = BinImage(0, 0);
+  const image::FirmwareImage b = BinImage(1, 16);
+  const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly);
   for (auto _ : state) {
     std::uint64_t length = 0;
     report.ForEachRange([&length](const DifferenceRange& range) { length += range.length; });
@@ -93,7 +95,9 @@ void BM_CompareHexBinFilledSpace(benchmark::State& state) { CompareHexBin(state,
 
 // Producing the text of 4 Mi difference lines, as the command-line tool streams them.
 void BM_FormatReportLines(benchmark::State& state) {
-  const DifferenceReport report = CompareImages(BinImage(0, 0), BinImage(1, 16), CompareMode::kUsedOnly);
+  const image::FirmwareImage a = BinImage(0, 0);
+  const image::FirmwareImage b = BinImage(1, 16);
+  const DifferenceReport report = CompareImages(a, b, CompareMode::kUsedOnly);
   for (auto _ : state) {
     std::size_t bytes = 0;
     report.ForEachBodyLine([&bytes](std::string_view line) { bytes += line.size(); });

@@ -39,7 +39,9 @@ image::FirmwareImage BinImage(std::uint8_t seed) {
 }
 
 void WriteReport(benchmark::State& state, TextEncoding encoding) {
-  const compare::DifferenceReport report = compare::CompareImages(BinImage(0), BinImage(1), compare::CompareMode::kUsedOnly);
+  const image::FirmwareImage a = BinImage(0);
+  const image::FirmwareImage b = BinImage(1);
+  const compare::DifferenceReport report = compare::CompareImages(a, b, compare::CompareMode::kUsedOnly);
   CountingBuffer sink;
   std::ostream stream(&sink);
   for (auto _ : state) {

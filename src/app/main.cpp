@@ -7,12 +7,14 @@
 #include "app/qt_ui_service.h"
 #include "app/window_settings_path.h"
 #include "platform/error_message.h"
+#include "platform/file_size_limit.h"
 
 int main(int argc, char** argv) {
   if (const auto reply = duomira::app::TextOnlyReply(std::vector<std::string>(argv + 1, argv + argc))) {
     std::cout << *reply;
     return 0;
   }
+  duomira::platform::ReportFileSizeLimitAsWriteError();
   QApplication application(argc, argv);
   duomira::app::SetUpApplication();
   duomira::app::QtUiService service;

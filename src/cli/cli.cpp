@@ -108,8 +108,8 @@ std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const
   choices.insert(choices.begin(), "auto");
   const std::optional<int> index = ParseChoice(arguments, option, choices, problem);
   if (!index) return std::nullopt;
-  if (*index == 0) return image::FormatChoice::kByExtension;
-  return image::ChoiceOf(formats[static_cast<std::size_t>(*index) - 1]->format);
+  if (*index == 0) return image::FormatChoice();
+  return image::FormatChoice(formats[static_cast<std::size_t>(*index) - 1]->format);
 }
 
 std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem) {

@@ -37,7 +37,8 @@ int UsageError(TextOutput& err, const std::string& problem, const std::string& u
 // written when `written`.
 std::string FormatNames(bool written);
 
-// A file block's format choice: auto (by extension) or a format's name.
+// A file block's format choice: auto (by extension, an empty choice) or a format's name;
+// nullopt (problem set) for any other value.
 std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
 
 // The format to write, by its name after --to; one the format table can write.

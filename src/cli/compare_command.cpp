@@ -34,9 +34,14 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const bool withLines = arguments.Has("with-lines");
   if (withLines && report != ReportForm::kJson) return UsageError(outputs.err, "--with-lines needs --report json", self.usage);
 
+  // A report keeps only what its form tells: the summary nothing per difference, the ranges
+  // nothing per address.
+  compare::ReportDetail detail = compare::ReportDetail::kLines;
+  if (report == ReportForm::kSummary) detail = compare::ReportDetail::kTotals;
+  if (report == ReportForm::kRanges || (report == ReportForm::kJson && !withLines)) detail = compare::ReportDetail::kRanges;
   StreamMessageSink sink(outputs.err);
   const std::optional<compare::Comparison> comparison =
-      operations::CompareFileBlocks({*block1, {}}, {*block2, {}}, static_cast<compare::CompareMode>(*mode), sink);
+      operations::CompareFileBlocks({*block1, {}}, {*block2, {}}, static_cast<compare::CompareMode>(*mode), sink, detail);
   if (!comparison) return kExitFailure;
   ShowWarnings(comparison->warnings1, outputs.err);
   ShowWarnings(comparison->warnings2, outputs.err);
@@ -50,6 +55,9 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
     case ReportForm::kCsv: compare::WriteCsvReport(comparison->report, outputs.out, maxLines); break;
   }
   outputs.out.Flush();
+  // The lines read their bytes from the images: a file cut short meanwhile gave zeros.
+  comparison->image1.EnsureIntact();
+  comparison->image2.EnsureIntact();
   return comparison->report.FoundDifferences() ? kExitDifferent : kExitSuccess;
 }
 

@@ -1,8 +1,7 @@
 #include "cli/info_command.h"
 
 #include "cli/stream_message_sink.h"
-#include "compare/json_report.h"
-#include "compare/summary_report.h"
+#include "image/image_facts.h"
 
 namespace duomira::cli {
 namespace {
@@ -19,10 +18,10 @@ int RunInfo(const Command& self, const Arguments& arguments, Outputs& outputs) {
   if (!image) return kExitFailure;
   ShowWarnings(image->warnings, outputs.err);
   if (*json == 1) {
-    compare::WriteImageJson(*block, *image, outputs.out);
+    image::WriteImageJson(*block, *image, outputs.out);
   } else {
-    compare::WriteImageFacts("", block->fileName, *image, outputs.out);
-    compare::WriteImageRuns(*image, outputs.out);
+    image::WriteImageFacts("", block->fileName, *image, outputs.out);
+    image::WriteImageRuns(*image, outputs.out);
   }
   outputs.out.Flush();
   return kExitSuccess;

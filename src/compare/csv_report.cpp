@@ -16,18 +16,19 @@ constexpr std::size_t kMaxRecord = 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
 
 void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
   out.Write("address,file1,file2,kind\r\n");
-  const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
+  const std::uint64_t count = report.Totals().differing();
+  const std::uint64_t shown = std::min(maxLines.value_or(count), count);
   platform::LineBatch records(out, kMaxRecord);
   report.ForEachDifference(
-      [&records](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
+      [&records](Difference d) {
         char* const record = records.Room();
-        char* p = image::PutAddress(record, address, 8);
+        char* p = image::PutAddress(record, d.address, 8);
         *p++ = ',';
-        if (kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, byte1);
+        if (d.kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, d.byte1);
         *p++ = ',';
-        if (kind != DifferenceKind::kFile2Empty) p = image::PutHexByte(p, byte2);
+        if (d.kind != DifferenceKind::kFile2Empty) p = image::PutHexByte(p, d.byte2);
         *p++ = ',';
-        const std::string_view id = KindId(kind);
+        const std::string_view id = KindId(d.kind);
         std::memcpy(p, id.data(), id.size());
         p += id.size();
         *p++ = '\r';
@@ -37,9 +38,7 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
       static_cast<std::size_t>(shown));
   records.Finish();
   // The machine-readable forms do not follow the language: the note stays as it was.
-  if (shown < report.DifferenceCount()) {
-    out.Write(MoreLinesNote(report.DifferenceCount() - shown, texts::Language::kChinese) + ",,,\r\n");
-  }
+  if (shown < count) out.Write(MoreLinesNote(count - shown, texts::Language::kChinese) + ",,,\r\n");
 }
 
 }  // namespace duomira::compare

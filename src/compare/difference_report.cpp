@@ -7,9 +7,44 @@
 
 namespace duomira::compare {
 
-DifferenceReport::DifferenceReport(int addressWidth, bool hasCommonAddress, image::AddressRange range1,
-                                   image::AddressRange range2)
-    : width_(addressWidth), hasCommonAddress_(hasCommonAddress), range1_(range1), range2_(range2) {}
+DifferenceReport::DifferenceReport(ReportDetail detail, int addressWidth, const image::FirmwareImage& image1,
+                                   const image::FirmwareImage& image2)
+    : detail_(detail),
+      width_(addressWidth),
+      range1_(ShownRange::Of(image1)),
+      range2_(ShownRange::Of(image2)),
+      runs1_(image1.runs()),
+      runs2_(image2.runs()),
+      fill1_(image1.fill()),
+      fill2_(image2.fill()) {
+  const auto& r1 = range1_.defined();
+  const auto& r2 = range2_.defined();
+  hasCommonAddress_ = r1 && r2 && std::max(r1->first, r2->first) <= std::min(r1->last, r2->last);
+}
+
+void DifferenceReport::Add(std::uint32_t first, std::uint64_t length, DifferenceKind kind) {
+  const bool adjoins = first == next_;
+  const auto kindBit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+  if (count_ == 0) firstAddress_ = first;
+  if (adjoins) {
+    openRange_.length += length;
+    openRange_.kinds |= kindBit;
+  } else {
+    if (count_ != 0 && detail_ == ReportDetail::kRanges) {
+      ranges_.push_back({openRange_.first, openRange_.last(), openRange_.kinds});
+    }
+    openRange_ = {first, length, kindBit};
+    ++rangeCount_;
+  }
+  if (detail_ == ReportDetail::kLines && (!adjoins || kind != runKind_)) {
+    const std::uint32_t pair = kind == DifferenceKind::kBothBytes ? static_cast<std::uint32_t>(pairCount_) : 0;
+    runs_.push_back({first, static_cast<std::uint32_t>(count_), static_cast<std::uint32_t>(kind) << 30 | pair});
+  }
+  runKind_ = kind;
+  kindCounts_[static_cast<std::size_t>(kind)] += length;
+  count_ += length;
+  next_ = std::uint64_t{first} + length;
+}
 
 DifferenceTotals DifferenceReport::Totals() const {
   DifferenceTotals totals;
@@ -17,60 +52,71 @@ DifferenceTotals DifferenceReport::Totals() const {
   totals.onlyFile1 = kindCounts_[static_cast<std::size_t>(DifferenceKind::kFile2Empty)];
   totals.onlyFile2 = kindCounts_[static_cast<std::size_t>(DifferenceKind::kFile1Empty)];
   totals.ranges = rangeCount_;
-  if (count_ != 0) totals.span = image::AddressRange{runs_.front().firstAddress, static_cast<std::uint32_t>(runContinuesAt_ - 1)};
+  if (count_ != 0) totals.span = image::AddressRange{firstAddress_, static_cast<std::uint32_t>(next_ - 1)};
   return totals;
 }
 
-std::size_t DifferenceReport::BodyLineCount() const {
-  if (!hasCommonAddress_) return 0;
-  return count_ == 0 ? 1 : count_ + 1;
-}
-
-std::size_t DifferenceReport::FormatDifference(char* out, const Run& run, std::size_t line) const {
-  const auto address = static_cast<std::uint32_t>(run.firstAddress + (line - run.firstLine));
-  return FormatDifferenceLine(out, width_, address, run.kind, bytes_[2 * line], bytes_[2 * line + 1]);
-}
-
-std::string DifferenceReport::BodyLine(std::size_t index) const {
-  assert(index < BodyLineCount());
-  if (count_ == 0) return std::string(kNoDifferences);
-  if (index == 0) return HeaderLine(width_);
-  const std::size_t line = index - 1;
-  char text[kMaxDifferenceLine];
-  return std::string(text, FormatDifference(text, runs_[RunOf(line)], line));
+std::uint8_t DifferenceReport::ByteLookup::At(std::uint32_t address) const {
+  const auto run =
+      std::partition_point(runs_.begin(), runs_.end(), [address](const image::AddressRun& r) { return r.last() < address; });
+  return run != runs_.end() && run->start <= address ? run->bytes[address - run->start] : fill_;
 }
 
 std::size_t DifferenceReport::RunOf(std::size_t index) const {
   // The last run that starts at or before the index.
-  return static_cast<std::size_t>(std::upper_bound(runs_.begin(), runs_.end(), index,
-                                                   [](std::size_t value, const Run& r) { return value < r.firstLine; }) -
-                                  runs_.begin()) -
-         1;
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), index, [](std::size_t value, const Run& r) { return value < r.firstIndex; });
+  return after == runs_.begin() ? 0 : static_cast<std::size_t>(after - runs_.begin()) - 1;
 }
 
-DifferenceReport::Difference DifferenceReport::At(std::size_t index) const {
-  assert(index < count_);
-  const Run& run = runs_[RunOf(index)];
-  return {static_cast<std::uint32_t>(run.firstAddress + (index - run.firstLine)), run.kind, bytes_[2 * index],
-          bytes_[2 * index + 1]};
+Difference DifferenceReport::At(std::size_t index) const {
+  assert(detail_ == ReportDetail::kLines && index < DifferenceCount());
+  const std::size_t global = listedFirst_ + index;
+  const Run& run = runs_[RunOf(global)];
+  const std::size_t offset = global - run.firstIndex;
+  const auto address = static_cast<std::uint32_t>(run.firstAddress + offset);
+  switch (run.kind()) {
+    case DifferenceKind::kBothBytes: {
+      const std::size_t pair = 2 * (run.firstPair() + offset);
+      return {address, run.kind(), pairs_[pair], pairs_[pair + 1]};
+    }
+    case DifferenceKind::kFile2Empty: return {address, run.kind(), ByteLookup(runs1_, fill1_).At(address), fill2_};
+    case DifferenceKind::kFile1Empty: return {address, run.kind(), fill1_, ByteLookup(runs2_, fill2_).At(address)};
+  }
+  return {};
 }
 
 std::size_t DifferenceReport::FirstAtOrAfter(std::uint64_t address) const {
   // The first run that starts beyond the address; the one before it may still reach it.
   const auto after = std::upper_bound(runs_.begin(), runs_.end(), address,
                                       [](std::uint64_t value, const Run& r) { return value < r.firstAddress; });
+  std::size_t global = after == runs_.end() ? count_ : after->firstIndex;
   if (after != runs_.begin()) {
     const std::size_t run = static_cast<std::size_t>(after - runs_.begin()) - 1;
-    const std::uint64_t length = RunEnd(run) - runs_[run].firstLine;
-    if (address < runs_[run].firstAddress + length) return runs_[run].firstLine + (address - runs_[run].firstAddress);
+    const std::uint64_t length = RunEnd(run) - runs_[run].firstIndex;
+    if (address < runs_[run].firstAddress + length) global = runs_[run].firstIndex + (address - runs_[run].firstAddress);
   }
-  return after == runs_.end() ? count_ : after->firstLine;
+  return std::clamp(global, listedFirst_, listedEnd_) - listedFirst_;
+}
+
+std::size_t DifferenceReport::BodyLineCount() const {
+  if (!hasCommonAddress_) return 0;
+  return DifferenceCount() == 0 ? 1 : DifferenceCount() + 1;
+}
+
+std::string DifferenceReport::BodyLine(std::size_t index) const {
+  assert(index < BodyLineCount());
+  if (DifferenceCount() == 0) return std::string(kNoDifferences);
+  if (index == 0) return HeaderLine(width_);
+  const Difference d = At(index - 1);
+  char text[kMaxDifferenceLine];
+  return std::string(text, FormatDifferenceLine(text, width_, d.address, d.kind, d.byte1, d.byte2));
 }
 
 std::vector<std::string> DifferenceReport::RangeLines() const {
   if (!RangesDiffer()) return {};
-  return {std::string(kRangesDiffer), RangeLine(image::kFile1Label, range1_.first, range1_.last, width_),
-          RangeLine(image::kFile2Label, range2_.first, range2_.last, width_)};
+  return {std::string(kRangesDiffer), RangeLine(image::kFile1Label, range1_.PrintedFirst(), range1_.PrintedLast(), width_),
+          RangeLine(image::kFile2Label, range2_.PrintedFirst(), range2_.PrintedLast(), width_)};
 }
 
 }  // namespace duomira::compare

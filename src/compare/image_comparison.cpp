@@ -117,6 +117,16 @@ class Comparison {
     }
   }
 
+  // Every address from..to that image 1 (of1) or image 2 defines, as defined by it alone.
+  void ListOutside(bool of1, std::uint32_t from, std::uint32_t to) {
+    for (const AddressRun& run : (of1 ? image1_ : image2_).runs()) {
+      if (run.last() < from) continue;
+      if (run.start > to) break;
+      const std::uint32_t first = std::max(run.start, from);
+      report_.AddOneSided(first, std::uint64_t{std::min(run.last(), to)} - first + 1, OnlyIn(of1));
+    }
+  }
+
  private:
   void Compare(const Stretch& s) {
     if (s.bytes1 != nullptr && s.bytes2 != nullptr) return CompareBytes(s);
@@ -140,7 +150,7 @@ class Comparison {
     const std::uint8_t* b1 = s.bytes1;
     const std::uint8_t* b2 = s.bytes2;
     const auto add = [&](std::size_t k) {
-      if (b1[k] != b2[k]) report_.Add(s.start + static_cast<std::uint32_t>(k), DifferenceKind::kBothBytes, b1[k], b2[k]);
+      if (b1[k] != b2[k]) report_.AddDiffering(s.start + static_cast<std::uint32_t>(k), b1[k], b2[k]);
     };
     Walk(
         s.length, [&](std::size_t k, std::size_t n) { return std::memcmp(b1 + k, b2 + k, n) == 0; },
@@ -153,21 +163,10 @@ class Comparison {
         });
   }
 
+  static DifferenceKind OnlyIn(bool image1) { return image1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty; }
+
   // Only one image defines the stretch: every address is listed, "空" for the other.
-  void ListOneSided(const Stretch& s, bool definedBy1) {
-    const std::uint8_t* bytes = definedBy1 ? s.bytes1 : s.bytes2;
-    const DifferenceKind kind = definedBy1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
-    const std::uint8_t fill = (definedBy1 ? image2_ : image1_).fill();
-    for (std::size_t k = 0; k < s.length; ++k) {
-      if (k % kSlice == 0) platform::ThrowIfCancelled();
-      const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
-      if (definedBy1) {
-        report_.Add(address, kind, bytes[k], fill);
-      } else {
-        report_.Add(address, kind, fill, bytes[k]);
-      }
-    }
-  }
+  void ListOneSided(const Stretch& s, bool definedBy1) { report_.AddOneSided(s.start, s.length, OnlyIn(definedBy1)); }
 
   // Only the BIN image defines the stretch, and the HEX image's fill stands in for its bytes.
   void CompareWithFill(const Stretch& s, bool definedBy1, std::uint8_t fill) {
@@ -178,9 +177,9 @@ class Comparison {
       if (bytes[k] == fill) return;
       const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
       if (definedBy1) {
-        report_.Add(address, DifferenceKind::kBothBytes, bytes[k], fill);
+        report_.AddDiffering(address, bytes[k], fill);
       } else {
-        report_.Add(address, DifferenceKind::kBothBytes, fill, bytes[k]);
+        report_.AddDiffering(address, fill, bytes[k]);
       }
     };
     Walk(
@@ -205,20 +204,26 @@ std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() 
 
 }  // namespace
 
-image::AddressRange ShownRange(const FirmwareImage& image) {
-  if (const auto range = image.range()) return *range;
-  if (image.kind() == ImageKind::kBin) return {image.base(), image.base() - 1};
-  return {0xFFFFFFFF, 0};
-}
-
-DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode) {
+DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail) {
   const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
+  DifferenceReport report(detail, width, image1, image2);
+  Comparison comparison(image1, image2, mode, report);
   const auto range1 = image1.range();
   const auto range2 = image2.range();
-  const bool shared = range1 && range2 && std::max(range1->first, range2->first) <= std::min(range1->last, range2->last);
-  DifferenceReport report(width, shared, ShownRange(image1), ShownRange(image2));
-  if (!shared) return report;
-  Comparison(image1, image2, mode, report).Run(std::max(range1->first, range2->first), std::min(range1->last, range2->last));
+  if (!report.HasCommonAddress()) {
+    // Each image's bytes are its own, the lower image's first.
+    const bool firstIs1 = range1 && (!range2 || range1->first < range2->first);
+    comparison.ListOutside(firstIs1, 0, 0xFFFFFFFF);
+    comparison.ListOutside(!firstIs1, 0, 0xFFFFFFFF);
+  } else {
+    const std::uint32_t lo = std::max(range1->first, range2->first);
+    const std::uint32_t hi = std::min(range1->last, range2->last);
+    if (lo > 0) comparison.ListOutside(range1->first < range2->first, 0, lo - 1);
+    report.BeginLines();
+    comparison.Run(lo, hi);
+    report.EndLines();
+    if (hi < 0xFFFFFFFF) comparison.ListOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+  }
   image1.EnsureIntact();
   image2.EnsureIntact();
   return report;

@@ -5,89 +5,24 @@
 #include <string>
 #include <tuple>
 
-#include "compare/image_text.h"
-#include "compare/json_text.h"
 #include "image/format_table.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
 #include "image/image_checksums.h"
+#include "image/image_facts.h"
+#include "image/image_text.h"
+#include "platform/json_text.h"
 #include "platform/line_batch.h"
 
 namespace duomira::compare {
 namespace {
-
-std::string JsonAddress(std::uint32_t address) { return "\"0x" + image::FormatAddress(address) + "\""; }
-
-std::string JsonAddressOrNull(const std::optional<std::uint32_t>& address) { return address ? JsonAddress(*address) : "null"; }
-
-// Writes "name": value pairs, one a line, with the commas between them.
-class JsonObject {
- public:
-  JsonObject(platform::TextSink& out, std::string indent) : out_(out), indent_(std::move(indent)) { out_.Write("{"); }
-
-  JsonObject& Field(std::string_view name, std::string_view json) {
-    out_.Write(std::string(first_ ? "\n" : ",\n") + indent_ + "  " + JsonString(name) + ": ");
-    out_.Write(json);
-    first_ = false;
-    return *this;
-  }
-  // A field whose value the caller writes next.
-  void Open(std::string_view name) { Field(name, ""); }
-  void Close() { out_.Write("\n" + indent_ + "}"); }
-
- private:
-  platform::TextSink& out_;
-  std::string indent_;
-  bool first_ = true;
-};
-
-// [{"line": N or null, "reason": "…"}, …]
-std::string WarningsJson(std::span<const image::FileWarning> warnings) {
-  std::string json = "[";
-  for (const image::FileWarning& warning : warnings) {
-    if (json.size() > 1) json += ", ";
-    json += "{\"line\": " + (warning.warning.line ? std::to_string(*warning.warning.line) : std::string("null")) +
-            ", \"reason\": " + JsonString(warning.warning.reason) + "}";
-  }
-  return json + "]";
-}
-
-void WriteImageFields(JsonObject& object, const image::FileBlock& block, const image::FirmwareImage& image,
-                      std::span<const image::FileWarning> warnings) {
-  const auto range = image.range();
-  object.Field("name", JsonString(block.fileName))
-      .Field("formatChoice", JsonString(image::FormatChoiceName(block.format)))
-      .Field("format", JsonString(image::FormatOf(image.format()).name))
-      .Field("fill", JsonString(std::string(image::kUpperHexPairs[image.fill()].data(), 2)))
-      .Field("base", image.kind() == image::ImageKind::kBin ? JsonAddress(image.base()) : "null")
-      .Field("definedBytes", std::to_string(image.DefinedByteCount()))
-      .Field("runCount", std::to_string(image.runs().size()))
-      .Field("lowest", JsonAddressOrNull(range ? std::optional(range->first) : std::nullopt))
-      .Field("highest", JsonAddressOrNull(range ? std::optional(range->last) : std::nullopt))
-      .Field("crc32", JsonString(Crc32Text(image::ImageCrc32(image))))
-      .Field("sha256", JsonString(Sha256Text(image::ImageSha256(image))))
-      .Field("warnings", WarningsJson(warnings));
-}
-
-// Writes `[` items `]`, an item a line: item(k) gives the JSON of the k-th.
-template <class Each>
-void WriteArray(platform::TextSink& out, const std::string& indent, Each&& each) {
-  out.Write("[");
-  bool first = true;
-  each([&](std::string_view json) {
-    out.Write(std::string(first ? "\n" : ",\n") + indent + "  ");
-    out.Write(json);
-    first = false;
-  });
-  out.Write(first ? "]" : "\n" + indent + "]");
-}
 
 std::string KindsJson(const DifferenceRange& range) {
   std::string kinds = "[";
   for (const DifferenceKind kind : kKinds) {
     if (!range.Has(kind)) continue;
     if (kinds.size() > 1) kinds += ", ";
-    kinds += JsonString(KindId(kind));
+    kinds += platform::JsonString(KindId(kind));
   }
   return kinds + "]";
 }
@@ -138,34 +73,34 @@ void WriteLine(platform::LineBatch& lines, bool first, std::uint32_t address, Di
 void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool withLines) {
   const DifferenceReport& report = comparison.report;
   const DifferenceTotals totals = report.Totals();
-  JsonObject document(out, "");
+  platform::JsonObject document(out, "");
   document.Open("files");
-  WriteArray(out, "  ", [&](const auto& item) {
+  platform::WriteJsonArray(out, "  ", [&](const auto& item) {
     for (const auto& [block, image, warnings] : {std::tuple{&comparison.block1, &comparison.image1, &comparison.warnings1},
                                                  std::tuple{&comparison.block2, &comparison.image2, &comparison.warnings2}}) {
       item("");
-      JsonObject file(out, "    ");
-      WriteImageFields(file, *block, *image, *warnings);
+      platform::JsonObject file(out, "    ");
+      image::WriteImageFields(file, *block, *image, *warnings);
       file.Close();
     }
   });
-  document.Field("mode", JsonString(CompareModeName(comparison.mode)))
+  document.Field("mode", platform::JsonString(CompareModeName(comparison.mode)))
       .Field("sharedAddresses", report.HasCommonAddress() ? "true" : "false")
       .Field("rangesDiffer", report.RangesDiffer() ? "true" : "false");
   document.Open("totals");
-  JsonObject totalsObject(out, "  ");
+  platform::JsonObject totalsObject(out, "  ");
   totalsObject.Field("differingBytes", std::to_string(totals.differing()))
       .Field("bothBytes", std::to_string(totals.bothBytes))
       .Field("file1Only", std::to_string(totals.onlyFile1))
       .Field("file2Only", std::to_string(totals.onlyFile2))
       .Field("ranges", std::to_string(totals.ranges))
-      .Field("first", JsonAddressOrNull(totals.span ? std::optional(totals.span->first) : std::nullopt))
-      .Field("last", JsonAddressOrNull(totals.span ? std::optional(totals.span->last) : std::nullopt));
+      .Field("first", image::JsonAddressOrNull(totals.span ? std::optional(totals.span->first) : std::nullopt))
+      .Field("last", image::JsonAddressOrNull(totals.span ? std::optional(totals.span->last) : std::nullopt));
   totalsObject.Close();
   document.Open("ranges");
-  WriteArray(out, "  ", [&](const auto& item) {
+  platform::WriteJsonArray(out, "  ", [&](const auto& item) {
     report.ForEachRange([&](const DifferenceRange& range) {
-      item("{\"first\": " + JsonAddress(range.first) + ", \"last\": " + JsonAddress(range.last()) +
+      item("{\"first\": " + image::JsonAddress(range.first) + ", \"last\": " + image::JsonAddress(range.last()) +
            ", \"length\": " + std::to_string(range.length) + ", \"kinds\": " + KindsJson(range) + "}");
     });
   });
@@ -175,28 +110,14 @@ void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool
     out.Write("[");
     bool first = true;
     platform::LineBatch lines(out, kMaxLine);
-    report.ForEachDifference([&](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-      WriteLine(lines, first, address, kind, byte1, byte2);
+    report.ForEachDifference([&](Difference d) {
+      WriteLine(lines, first, d.address, d.kind, d.byte1, d.byte2);
       first = false;
     });
     lines.Finish();
     out.Write(first ? "]" : "\n  ]");  // the lines themselves stand without indentation
   }
   document.Close();
-  out.Write("\n");
-}
-
-void WriteImageJson(const image::FileBlock& block, const image::LoadedImage& image, platform::TextSink& out) {
-  JsonObject object(out, "");
-  WriteImageFields(object, block, image, image.warnings);
-  object.Open("runs");
-  WriteArray(out, "  ", [&](const auto& item) {
-    for (const image::AddressRun& run : image.runs()) {
-      item("{\"first\": " + JsonAddress(run.start) + ", \"last\": " + JsonAddress(run.last()) +
-           ", \"length\": " + std::to_string(run.bytes.size()) + "}");
-    }
-  });
-  object.Close();
   out.Write("\n");
 }
 

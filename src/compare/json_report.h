@@ -15,12 +15,10 @@ namespace duomira::compare {
 //   ranges: first, last, length, kinds (both|file1-only|file2-only) of each difference range;
 //   with withLines also lineColumns and lines: [address, file1, file2, kind] per differing
 //   address, a byte null where its file leaves the address undefined.
+// Totals, ranges and lines count every difference, also outside the common range; the
+// report needs ReportDetail::kRanges, and kLines with withLines.
 // Addresses are strings "0x" and eight hexadecimal digits. The document is written as it is
 // made, so that millions of lines never sit in memory as text.
 void WriteJsonReport(const Comparison& comparison, platform::TextSink& out, bool withLines);
-
-// One image as a JSON object, for the info command: the fields of a file above and its runs
-// (first, last, length).
-void WriteImageJson(const image::FileBlock& block, const image::LoadedImage& image, platform::TextSink& out);
 
 }  // namespace duomira::compare

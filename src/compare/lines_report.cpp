@@ -16,11 +16,10 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
       out.Line(HeaderLine(report.AddressWidth()));
       const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
       platform::LineBatch lines(out, kMaxDifferenceLine + 1);
-      report.ForEachDifference(
-          [&lines, width = report.AddressWidth()](std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
-                                                  std::uint8_t byte2) {
+      report.ForEachListedDifference(
+          [&lines, width = report.AddressWidth()](Difference d) {
             char* line = lines.Room();
-            char* end = line + FormatDifferenceLine(line, width, address, kind, byte1, byte2);
+            char* end = line + FormatDifferenceLine(line, width, d.address, d.kind, d.byte1, d.byte2);
             *end = '\n';
             lines.Done(end + 1);
           },

@@ -26,31 +26,30 @@ std::string TotalsLine(const DifferenceTotals& totals) {
 }
 
 void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out) {
-  if (report.HasCommonAddress()) {
-    if (report.DifferenceCount() == 0) {
-      out.Line(kNoDifferences);
-    } else {
-      const int width = report.AddressWidth();
-      report.ForEachRange([&out, width](const DifferenceRange& range) {
-        char* const line = out.Reserve(kMaxRangeLine);
-        char* p = image::PutAddress(line, range.first, width);
-        p = Put(p, "---");
-        p = image::PutAddress(p, range.last(), width);
-        p = Put(p, "  ");
-        p = Put(p, std::to_string(range.length));
-        p = Put(p, "  ");
-        bool first = true;
-        for (const DifferenceKind kind : kKinds) {
-          if (!range.Has(kind)) continue;
-          if (!first) *p++ = ',';
-          p = Put(p, KindText(kind));
-          first = false;
-        }
-        *p++ = '\n';
-        out.Commit(p);
-      });
-      out.Line(TotalsLine(report.Totals()));
-    }
+  const DifferenceTotals totals = report.Totals();
+  if (totals.differing() == 0) {
+    if (report.HasCommonAddress()) out.Line(kNoDifferences);
+  } else {
+    const int width = report.AddressWidth();
+    report.ForEachRange([&out, width](const DifferenceRange& range) {
+      char* const line = out.Reserve(kMaxRangeLine);
+      char* p = image::PutAddress(line, range.first, width);
+      p = Put(p, "---");
+      p = image::PutAddress(p, range.last(), width);
+      p = Put(p, "  ");
+      p = Put(p, std::to_string(range.length));
+      p = Put(p, "  ");
+      bool first = true;
+      for (const DifferenceKind kind : kKinds) {
+        if (!range.Has(kind)) continue;
+        if (!first) *p++ = ',';
+        p = Put(p, KindText(kind));
+        first = false;
+      }
+      *p++ = '\n';
+      out.Commit(p);
+    });
+    out.Line(TotalsLine(totals));
   }
   for (const std::string& line : report.RangeLines()) out.Line(line);
 }

@@ -7,9 +7,10 @@
 
 namespace duomira::compare {
 
-// The report by difference ranges: where the images share an address, a line per range,
+// The report by difference ranges: a line per range, also outside the common range,
 // "FIRST---LAST  LENGTH  KINDS" (kinds "不同", "仅文件1", "仅文件2", joined by ","), then the
-// totals line, or "没有差异!" when nothing differs; then the range lines.
+// totals line; "没有差异!" when nothing differs where the images share an address; then the
+// range lines.
 void WriteRangesReport(const DifferenceReport& report, platform::TextSink& out);
 
 // "差异 N 字节，R 段：不同 A，仅文件1 B，仅文件2 C".

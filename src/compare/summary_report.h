@@ -11,22 +11,12 @@ namespace duomira::compare {
 
 // The summary of a comparison, one fact a line as "NAME: VALUE", in this order:
 //   差异字节, 不同, 仅文件1, 仅文件2, 差异段, 首个差异, 末个差异, 地址空间相同,
-//   then the facts of each image (WriteImageFacts) with the prefix "文件1", then "文件2".
+//   then the facts of each image (image::WriteImageFacts) with the prefix "文件1", then "文件2".
 // Addresses are eight hexadecimal digits; "-" stands for a value that does not exist.
 void WriteSummaryReport(const Comparison& comparison, platform::TextSink& out);
-
-// The facts of one image, each name starting with `prefix`:
-//   PREFIX (the file name), PREFIX格式, PREFIX字节数, PREFIX段数, PREFIX地址范围 (FIRST---LAST),
-//   PREFIX CRC32, PREFIX SHA256 (of the image as a BIN from its lowest address, fill in the gaps).
-// With an empty prefix the first name is "文件" and the checksum names stand alone.
-void WriteImageFacts(std::string_view prefix, std::string_view fileName, const image::FirmwareImage& image,
-                     platform::TextSink& out);
 
 // The comparison in one line, as the window shows it under the report:
 // "差异 N 字节 / R 段 · 文件1 CRC32 XXXXXXXX · 文件2 CRC32 XXXXXXXX".
 std::string SummaryLine(const Comparison& comparison);
-
-// Each run of the image as "FIRST---LAST  LENGTH".
-void WriteImageRuns(const image::FirmwareImage& image, platform::TextSink& out);
 
 }  // namespace duomira::compare

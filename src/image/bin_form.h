@@ -49,4 +49,30 @@ void WalkBinForm(const FirmwareImage& image, Bytes&& bytes, Fill&& fill) {
   }
 }
 
+// Hands out `count` bytes of one value a block at a time, from a block made when first
+// needed: the gaps of a BIN form, however large, cost one block of memory. The BIN writer
+// and the SHA-256 of an image both write their fill through it.
+class FillBlocks {
+ public:
+  explicit FillBlocks(std::uint8_t fill) : fill_(fill) {}
+
+  // Calls write(const std::uint8_t* bytes, std::size_t length) with blocks of the fill,
+  // count bytes in all.
+  template <class Consume>
+  void Write(std::uint64_t count, Consume&& write) {
+    if (count != 0 && block_.empty()) block_.assign(kBlockSize, fill_);
+    for (; count != 0;) {
+      const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, block_.size()));
+      write(block_.data(), piece);
+      count -= piece;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+  std::uint8_t fill_;
+  std::vector<std::uint8_t> block_;
+};
+
 }  // namespace duomira::image

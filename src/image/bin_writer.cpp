@@ -1,39 +1,11 @@
 #include "image/bin_writer.h"
 
-#include <algorithm>
 #include <cassert>
-#include <vector>
 
+#include "image/bin_form.h"
 #include "platform/file_replace.h"
 
 namespace duomira::image {
-namespace {
-
-constexpr std::size_t kFillBlock = 1 << 20;
-
-// Writes `count` fill bytes from a block made once per file.
-class FillWriter {
- public:
-  explicit FillWriter(std::uint8_t fill) : fill_(fill) {}
-
-  void Write(platform::ContentSink& sink, std::uint64_t count) {
-    if (count == 0) return;
-    if (block_.size() < std::min<std::uint64_t>(count, kFillBlock)) {
-      block_.assign(static_cast<std::size_t>(std::min<std::uint64_t>(count, kFillBlock)), fill_);
-    }
-    for (; count != 0;) {
-      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, block_.size()));
-      sink.Write({block_.data(), n});
-      count -= n;
-    }
-  }
-
- private:
-  std::uint8_t fill_;
-  std::vector<std::uint8_t> block_;
-};
-
-}  // namespace
 
 void SaveBinFile(const FirmwareImage& image, const std::string& fileName, std::uint32_t base) {
   assert(image.empty() || base <= image.range()->first);
@@ -41,14 +13,10 @@ void SaveBinFile(const FirmwareImage& image, const std::string& fileName, std::u
   // fails the write itself.
   image.EnsureIntact();
   platform::ReplaceFileContents(fileName, [&image, base](platform::ContentSink& sink) {
-    FillWriter fill(image.fill());
-    std::uint64_t at = base;
-    for (const AddressRun& run : image.runs()) {
-      fill.Write(sink, run.start - at);
-      sink.Write(run.bytes);
-      at = run.end();
-    }
-    image.EnsureIntact();
+    if (image.empty()) return image.EnsureIntact();
+    FillBlocks fills(image.fill());
+    const auto write = [&sink](const std::uint8_t* bytes, std::size_t length) { sink.Write({bytes, length}); };
+    WalkBinForm(image, AddressRange{base, image.range()->last}, write, [&](std::uint64_t count) { fills.Write(count, write); });
   });
 }
 

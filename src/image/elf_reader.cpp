@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/elf_layout.h"
+#include "image/elf_segment_lookup.h"
 #include "image/image_builder.h"
 
 namespace duomira::image {
@@ -152,8 +153,8 @@ class ElfImageReader {
   }
 
  private:
-  // Reads the PT_LOAD segments and checks their file bytes; notes whether any program
-  // header gives a physical address.
+  // Reads the PT_LOAD segments and checks their file bytes; decides whether the program
+  // headers give physical addresses.
   std::optional<std::string> ReadSegments(const HeaderTable& programs) {
     std::uint64_t loadingElsewhere = 0;
     bool physicalGiven = false;
@@ -167,52 +168,86 @@ class ElfImageReader {
       if (segment.virtualAddress != 0) ++loadingElsewhere;
       loads_.push_back(segment);
     }
+    // Physical addresses all 0 while several segments run elsewhere: the linker gave none,
+    // and a segment loads where it runs.
     physicalAddressesGiven_ = physicalGiven || loadingElsewhere <= 1;
     return std::nullopt;
   }
 
-  // Without section headers: the file bytes of each PT_LOAD segment at its physical address.
+  // Where a segment's first byte loads.
+  std::uint64_t LoadBase(const Segment& segment) const {
+    return physicalAddressesGiven_ ? segment.physicalAddress : segment.virtualAddress;
+  }
+
+  // Bytes defined beyond the file's size can only come from sections or segments that
+  // share the file's bytes: refused before any is copied, so that memory stays bounded
+  // by the file.
+  std::optional<std::string> CheckDefinedBytes(std::uint64_t defined, const char* what) const {
+    if (defined <= file_.size()) return std::nullopt;
+    return std::string("the ") + what + " define " + std::to_string(defined) + " bytes, more than the " +
+           std::to_string(file_.size()) + " bytes of the file: they share the file's bytes";
+  }
+
+  // Without section headers: the file bytes of each PT_LOAD segment at its load address.
   std::optional<std::string> DefineSegments() {
+    std::uint64_t defined = 0;
     for (const Segment& segment : loads_) {
       if (segment.fileSize == 0) continue;
-      const std::optional<std::uint32_t> address = LoadAddress(segment.physicalAddress, 0, segment.fileSize);
-      if (!address) {
-        return "the segment of program header " + std::to_string(segment.index) + " loads at " + Hex(segment.physicalAddress) +
+      if (!LoadAddress(LoadBase(segment), 0, segment.fileSize)) {
+        return "the segment of program header " + std::to_string(segment.index) + " loads at " + Hex(LoadBase(segment)) +
                ", beyond 0xFFFFFFFF";
       }
-      builder_.Define(*address, file_.Bytes(segment.offset, segment.fileSize));
+      defined += segment.fileSize;
+    }
+    if (auto bad = CheckDefinedBytes(defined, "segments")) return bad;
+    for (const Segment& segment : loads_) {
+      if (segment.fileSize == 0) continue;
+      builder_.Define(*LoadAddress(LoadBase(segment), 0, segment.fileSize), file_.Bytes(segment.offset, segment.fileSize));
     }
     return std::nullopt;
   }
 
+  // Each loaded section at the address where the device holds its bytes: in the segment
+  // whose file bytes hold them, at the segment's load address plus the section's offset in
+  // it, whatever address the section runs at (initialised data runs in RAM, its bytes load
+  // in flash). A section in no segment sits at its own address.
   std::optional<std::string> DefineSections(const HeaderTable& sections, std::uint64_t namesIndex) {
     std::optional<Section> names;
     if (namesIndex < sections.count) names = file_.ReadSection(sections.EntryAt(namesIndex), namesIndex);
+    std::vector<Section> loaded;
     for (std::uint64_t k = 0; k < sections.count; ++k) {
       const Section section = file_.ReadSection(sections.EntryAt(k), k);
       if (!section.Loaded()) continue;
       if (!Within(section.offset, section.size, file_.size())) return Describe(section, names) + " runs past the end of the file";
-      const Segment* segment = physicalAddressesGiven_ ? HoldingSegment(section) : nullptr;
-      const std::uint64_t base = segment ? segment->physicalAddress : section.address;
-      const std::uint64_t delta = segment ? section.offset - segment->offset : 0;
-      const std::optional<std::uint32_t> address = LoadAddress(base, delta, section.size);
-      if (!address) {
-        return Describe(section, names) + " loads at " + Hex(base + delta) + ", beyond 0xFFFFFFFF";
-      }
-      builder_.Define(*address, file_.Bytes(section.offset, section.size));
+      loaded.push_back(section);
     }
+    // The segments are looked up for the sections in the order of their offsets.
+    std::vector<std::size_t> byOffset(loaded.size());
+    for (std::size_t k = 0; k < byOffset.size(); ++k) byOffset[k] = k;
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [&loaded](std::size_t a, std::size_t b) { return loaded[a].offset < loaded[b].offset; });
+    std::vector<FileRange> segmentBytes;
+    for (const Segment& segment : loads_) segmentBytes.push_back({segment.offset, segment.fileSize});
+    SegmentLookup lookup(segmentBytes);
+    // Where each section loads: a base and the section's offset from it.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> places(loaded.size());
+    for (const std::size_t k : byOffset) {
+      const std::optional<std::size_t> segment = lookup.Holding({loaded[k].offset, loaded[k].size});
+      places[k] = segment ? std::pair(LoadBase(loads_[*segment]), loaded[k].offset - loads_[*segment].offset)
+                          : std::pair(loaded[k].address, std::uint64_t{0});
+    }
+    std::vector<std::uint32_t> addresses;
+    std::uint64_t defined = 0;
+    for (std::size_t k = 0; k < loaded.size(); ++k) {
+      const auto [base, delta] = places[k];
+      const std::optional<std::uint32_t> address = LoadAddress(base, delta, loaded[k].size);
+      if (!address) return Describe(loaded[k], names) + " loads at " + Hex(base + delta) + ", beyond 0xFFFFFFFF";
+      addresses.push_back(*address);
+      defined += loaded[k].size;
+    }
+    if (auto bad = CheckDefinedBytes(defined, "sections")) return bad;
+    for (std::size_t k = 0; k < loaded.size(); ++k) builder_.Define(addresses[k], file_.Bytes(loaded[k].offset, loaded[k].size));
     return std::nullopt;
-  }
-
-  // The first PT_LOAD segment whose file bytes and memory both hold the section.
-  const Segment* HoldingSegment(const Section& section) const {
-    for (const Segment& segment : loads_) {
-      if (section.offset < segment.offset || section.address < segment.virtualAddress) continue;
-      const std::uint64_t inFile = section.offset - segment.offset;
-      const std::uint64_t inMemory = section.address - segment.virtualAddress;
-      if (Within(inFile, section.size, segment.fileSize) && Within(inMemory, section.size, segment.memorySize)) return &segment;
-    }
-    return nullptr;
   }
 
   // "section 3 (.data)", the name when the section name table gives one.

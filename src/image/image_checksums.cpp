@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "image/bin_form.h"
 #include "platform/sha256.h"
 
 namespace duomira::image {
 namespace {
-
-constexpr std::size_t kFillBlock = 1 << 16;
 
 // Feeds `bytes` to zlib's crc32 in pieces its length type can take.
 std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint64_t length) {
@@ -56,20 +53,9 @@ std::uint32_t ImageCrc32(const FirmwareImage& image) {
 
 Sha256Digest ImageSha256(const FirmwareImage& image) {
   platform::Sha256 sha;
-  std::vector<std::uint8_t> block;
-  WalkBinForm(
-      image,
-      [&sha](const std::uint8_t* bytes, std::size_t length) {
-        sha.Update({bytes, length});
-      },
-      [&sha, &block, &image](std::uint64_t count) {
-        if (count != 0 && block.empty()) block.assign(kFillBlock, image.fill());
-        for (; count != 0;) {
-          const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()));
-          sha.Update({block.data(), piece});
-          count -= piece;
-        }
-      });
+  FillBlocks fills(image.fill());
+  const auto update = [&sha](const std::uint8_t* bytes, std::size_t length) { sha.Update({bytes, length}); };
+  WalkBinForm(image, update, [&](std::uint64_t count) { fills.Write(count, update); });
   return sha.Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "image/image_loader.h"
 
+#include "image/bin_reader.h"
 #include "image/block_messages.h"
 #include "image/file_content.h"
 #include "image/format_table.h"
@@ -10,21 +11,10 @@
 namespace duomira::image {
 namespace {
 
-std::optional<FileFormat> ForcedFormat(FormatChoice choice) {
-  switch (choice) {
-    case FormatChoice::kByExtension: return std::nullopt;
-    case FormatChoice::kBin: return FileFormat::kBin;
-    case FormatChoice::kHex: return FileFormat::kHex;
-    case FormatChoice::kSrec: return FileFormat::kSrec;
-    case FormatChoice::kElf: return FileFormat::kElf;
-  }
-  return std::nullopt;
-}
-
 // The format the block asks for, else the one its file's extension names, else the one its
 // content shows.
 const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
-  if (const std::optional<FileFormat> forced = ForcedFormat(block.format)) return FormatOf(*forced);
+  if (block.format) return FormatOf(*block.format);
   if (const FormatEntry* named = FormatByExtension(block.fileName)) return *named;
   return FormatByContent(content);
 }
@@ -63,35 +53,24 @@ std::optional<LoadedImage> LoadBin(const FileBlock& block, platform::ByteBuffer 
     sink.ShowMessage(BadBaseMessage(block.label));
     return std::nullopt;
   }
-  if (!content.empty() && *base + (std::uint64_t{content.size()} - 1) > 0xFFFFFFFF) {
-    sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, content.size()));
+  const std::size_t size = content.size();
+  std::optional<FirmwareImage> image = ReadBinImage(std::move(content), *base, ParseFill(block.fillText).value_or(0));
+  if (!image) {
+    sink.ShowMessage(BaseLeavesNoRoomMessage(block.label, *base, size));
     return std::nullopt;
   }
-  return LoadedImage{FirmwareImage::FromBin(std::move(content), *base, ParseFill(block.fillText).value_or(0)), {}};
+  return LoadedImage{std::move(*image), {}};
 }
 
 }  // namespace
 
-FormatChoice ChoiceOf(FileFormat format) {
-  switch (format) {
-    case FileFormat::kBin: return FormatChoice::kBin;
-    case FileFormat::kHex: return FormatChoice::kHex;
-    case FileFormat::kSrec: return FormatChoice::kSrec;
-    case FileFormat::kElf: return FormatChoice::kElf;
-  }
-  return FormatChoice::kBin;
-}
-
-std::string_view FormatChoiceName(FormatChoice choice) {
-  const std::optional<FileFormat> forced = ForcedFormat(choice);
-  return forced ? FormatOf(*forced).name : std::string_view("auto");
-}
+std::string_view FormatChoiceName(FormatChoice choice) { return choice ? FormatOf(*choice).name : std::string_view("auto"); }
 
 FormatChoice FormatChoiceFromIndex(int index) {
-  if (index == 0) return FormatChoice::kByExtension;
+  if (index == 0) return std::nullopt;
   const std::span<const FormatEntry> formats = Formats();
-  if (index < 0 || static_cast<std::size_t>(index) > formats.size()) return FormatChoice::kBin;
-  return ChoiceOf(formats[static_cast<std::size_t>(index) - 1].format);
+  if (index < 0 || static_cast<std::size_t>(index) > formats.size()) return FileFormat::kBin;
+  return formats[static_cast<std::size_t>(index) - 1].format;
 }
 
 std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {

@@ -15,18 +15,10 @@ namespace duomira::image {
 inline constexpr std::string_view kDefaultFill = "00";
 inline constexpr std::string_view kDefaultBase = "0";
 
-// How a file block says which format its file has.
-enum class FormatChoice {
-  kByExtension,  // the format the extension names (see the format table); for any other
-                 // extension an ELF file by its first bytes, else BIN
-  kBin,
-  kHex,
-  kSrec,
-  kElf,
-};
-
-// The choice that forces a format.
-FormatChoice ChoiceOf(FileFormat format);
+// How a file block says which format its file has: the format it forces, or nullopt for
+// the format the extension names (see the format table), and for any other extension an
+// ELF file by its first bytes, else BIN.
+using FormatChoice = std::optional<FileFormat>;
 
 // The choice by its name on the command line and in machine-readable reports: "auto" or
 // the name of the format it forces.
@@ -43,7 +35,7 @@ FormatChoice FormatChoiceFromIndex(int index);
 struct FileBlock {
   std::string label;
   std::string fileName;
-  FormatChoice format = FormatChoice::kByExtension;
+  FormatChoice format = std::nullopt;
   std::string fillText = std::string(kDefaultFill);
   std::string baseText = std::string(kDefaultBase);
   bool strict = false;

@@ -16,6 +16,19 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// The full path of a name: "\\fw.hex" (the current drive's root) and "C:fw.hex" (the current
+// folder of drive C) name a file relative to state of the process, and the temporary file
+// must be made in the folder the name really means.
+std::wstring FullPath(const std::wstring& name) {
+  const DWORD length = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return name;
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(name.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return name;
+  full.resize(written);
+  return full;
+}
+
 // A symbolic link is followed, so that the file it names is replaced, not the link.
 std::wstring ResolveTarget(const std::wstring& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -88,10 +101,45 @@ class TemporaryFileSink : public ContentSink {
   HANDLE file_;
 };
 
+// Virus scanners, indexers and backup tools open a fresh file for a moment: what fails for
+// that alone is tried again for a short, bounded time, as LLVM's rename does.
+template <class Attempt>
+bool WithRetries(Attempt&& attempt) {
+  for (int tries = 0;; ++tries) {
+    if (attempt()) return true;
+    const DWORD error = ::GetLastError();
+    if (tries == 50 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      ::SetLastError(error);
+      return false;
+    }
+    ::Sleep(20);
+  }
+}
+
+// Puts the temporary file in the target's place. True when the target holds the new
+// content; false with the temporary file deleted when the target stayed as it was; throws,
+// keeping the temporary file, when the target is gone and the new content lives only there.
+bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool existing, const std::string& fileName) {
+  const auto move = [&] {
+    return ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  };
+  if (!existing) return WithRetries(move);
+  if (WithRetries([&] {
+        return ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+      })) {
+    return true;
+  }
+  // The old file was removed but the new one not renamed: the new content is only in the
+  // temporary file, which must become the target, never be deleted.
+  if (::GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return false;
+  if (WithRetries(move)) return true;
+  throw PlatformError::CannotCreateFile(fileName);
+}
+
 }  // namespace
 
 void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce) {
-  const std::wstring target = ResolveTarget(Utf8ToWide(fileName));
+  const std::wstring target = fileName.empty() ? std::wstring() : ResolveTarget(FullPath(Utf8ToWide(fileName)));
   const std::string targetName = WideToUtf8(target);
   const DWORD attributes = fileName.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(target.c_str());
   const bool existing = attributes != INVALID_FILE_ATTRIBUTES;
@@ -125,10 +173,7 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
   // set here since not every ReplaceFileW carries them over (Wine's does not).
   const DWORD kept = existing ? attributes & kKeptAttributes : 0;
   ::SetFileAttributesW(temp.name.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
-  const bool replaced =
-      existing ? ::ReplaceFileW(target.c_str(), temp.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-               : ::MoveFileExW(temp.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!replaced) {
+  if (!MoveIntoPlace(temp.name, target, existing, fileName)) {
     discard();
     throw PlatformError::CannotCreateFile(fileName);
   }

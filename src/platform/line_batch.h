@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/text_sink.h"
 
@@ -8,12 +9,12 @@ namespace duomira::platform {
 
 // Writes many short lines into a TextSink a batch at a time: one Reserve and one Commit
 // for many lines instead of for each, which a report of ten million lines notices. Finish
-// (or the end of its life) commits what was written; nothing else may write to the sink
-// meanwhile.
+// commits what was written; nothing else may write to the sink meanwhile. A batch left
+// without Finish (an exception on the way) drops its lines: committing can fail, and a
+// destructor must not.
 class LineBatch {
  public:
   LineBatch(TextSink& out, std::size_t longestLine) : out_(out), longest_(longestLine) {}
-  ~LineBatch() { Finish(); }
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
 
@@ -25,9 +26,12 @@ class LineBatch {
   // The line written into Room ends before `end`.
   void Done(char* end) { next_ = end; }
 
+  // Commits the lines written so far. Once a commit failed, the batch holds nothing more
+  // to commit.
   void Finish() {
-    if (next_ != nullptr) out_.Commit(next_);
-    next_ = limit_ = nullptr;
+    char* const end = std::exchange(next_, nullptr);
+    limit_ = nullptr;
+    if (end != nullptr) out_.Commit(end);
   }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,8 @@ class PlatformError : public std::runtime_error {
   static PlatformError StreamReadError();
   static PlatformError StreamWriteError();
   static PlatformError OutOfMemory();
+  // A file that would have to be copied into memory but is larger than a buffer holds.
+  static PlatformError FileTooLargeToRead(const std::string& fileName, std::uint64_t size, std::uint64_t limit);
 };
 
 }  // namespace duomira::platform

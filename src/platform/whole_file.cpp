@@ -8,10 +8,11 @@
 namespace duomira::platform {
 namespace {
 
-// The file's size as it stands, refused beyond what a buffer holds.
-std::size_t SizeWithinLimit(const RegularFile& file) {
+// The file's size as it stands, refused beyond what a buffer of its own holds: the file
+// would have to be copied.
+std::size_t SizeToCopy(const RegularFile& file, const std::string& fileName) {
   const std::uint64_t size = file.Size();
-  if (size > ByteBuffer::kMaxSize) throw PlatformError::OutOfMemory();
+  if (size > ByteBuffer::kMaxSize) throw PlatformError::FileTooLargeToRead(fileName, size, ByteBuffer::kMaxSize);
   return static_cast<std::size_t>(size);
 }
 
@@ -40,17 +41,19 @@ ByteBuffer ReadToEnd(RegularFile& file, std::size_t expectedSize) {
 
 ByteBuffer ReadWholeFile(const std::string& fileName) {
   RegularFile file(fileName);
-  return ReadToEnd(file, SizeWithinLimit(file));
+  return ReadToEnd(file, SizeToCopy(file, fileName));
 }
 
 ByteBuffer MapWholeFile(const std::string& fileName) {
   RegularFile file(fileName);
-  const std::size_t size = SizeWithinLimit(file);
-  // An empty size may still hide content (files of /proc), which only reading finds.
-  if (size > 0) {
-    if (auto mapping = file.Map(size)) return ByteBuffer(std::move(*mapping));
+  // A mapping costs address space, not memory: its size is bounded by what the system
+  // maps, not by what a buffer of its own holds. An empty size may still hide content
+  // (files of /proc), which only reading finds.
+  const std::uint64_t size = file.Size();
+  if (size > 0 && size <= SIZE_MAX) {
+    if (auto mapping = file.Map(static_cast<std::size_t>(size))) return ByteBuffer(std::move(*mapping));
   }
-  return ReadToEnd(file, size);
+  return ReadToEnd(file, SizeToCopy(file, fileName));
 }
 
 }  // namespace duomira::platform

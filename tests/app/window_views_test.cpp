@@ -6,8 +6,8 @@
 
 #include "app/byte_layout.h"
 #include "app/side_by_side_view.h"
-#include "compare/image_text.h"
 #include "image/image_checksums.h"
+#include "image/image_text.h"
 #include "platform/whole_file.h"
 #include "window_fixture.h"
 
@@ -282,7 +282,7 @@ class WindowViewsTest : public test::WindowFixture {
     Group(*window, "compareModeGroup")->SetItemIndex(1);
     Click(*window, "compareButton");
     const QString crc2 = QString::fromStdString(
-        compare::Crc32Text(image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
+        image::Crc32Text(image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
     QVERIFY2(summary->text().startsWith(QStringLiteral("差异 3 字节 / 1 段 · 文件1 CRC32 ")), qPrintable(summary->text()));
     QVERIFY(summary->text().endsWith(QStringLiteral(" · 文件2 CRC32 ") + crc2));
 

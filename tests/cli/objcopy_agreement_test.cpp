@@ -1,12 +1,20 @@
 // Checks what duomira-cli reads from ELF files and from objcopy's S-records against
 // objcopy and srec_cat, on executables assembled and linked here for three targets: ARM
 // (ELF32, little endian; binutils-arm-none-eabi), PowerPC (ELF32, big endian;
-// binutils-powerpc-linux-gnu) and the host (ELF64). Each is linked twice: as a Cortex-M
-// build with .text in flash at 0x08000000, .data run in RAM but loaded in flash and .bss,
-// and with one load segment that starts at file offset 0, the ELF header inside it but in
-// no section. Our image must equal the one objcopy -O ihex writes, for srec_cmp and for
-// our own compare; the S-records objcopy writes of it, forced to S3 or not and with several
-// record lengths, must read as srec_cat reads them.
+// binutils-powerpc-linux-gnu) and the host (ELF64). Each is linked three times: as a
+// Cortex-M build with .text in flash at 0x08000000, .data run in RAM but loaded in flash
+// and .bss; with one load segment that starts at file offset 0, the ELF header inside it
+// but in no section; and scatter-loaded, one flash segment holding the bytes of .data,
+// which runs in RAM. Our image must equal the one objcopy -O ihex writes, for srec_cmp and
+// for our own compare; the S-records objcopy writes of it, forced to S3 or not and with
+// several record lengths, must read as srec_cat reads them.
+//
+// Where we differ on purpose: a section sits where the segment that holds its file bytes
+// loads it. objcopy takes a section's load address from a segment only when the segment's
+// addresses in memory hold the section too, so it puts scatter-loaded .data at its RAM
+// address (the known cause of BIN files of hundreds of MiB), where the device holds it in
+// flash. For that layout objcopy is told the load address the linker gave .data
+// (LOADADDR, exported as _sidata), and then writes what we read.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +65,19 @@ const Layout kLayouts[] = {
      "  .bss : { *(.bss*) } > RAM\n"
      "  .comment 0 : { *(.comment) }\n"
      "}\n"},
+    {"ScatterLoading",
+     "MEMORY { FLASH (rx) : ORIGIN = 0x08000000, LENGTH = 256K\n"
+     "         RAM (rwx) : ORIGIN = 0x20000000, LENGTH = 64K }\n"
+     "PHDRS { flash PT_LOAD; }\n"
+     "SECTIONS {\n"
+     "  .isr_vector : { KEEP(*(.isr_vector)) } > FLASH :flash\n"
+     "  .text : { *(.text*) } > FLASH :flash\n"
+     "  .rodata : ALIGN(16) { *(.rodata*) } > FLASH :flash\n"
+     "  .data : { *(.data*) } > RAM AT > FLASH :flash\n"
+     "  .bss : { *(.bss*) } > RAM :NONE\n"
+     "  .comment 0 : { *(.comment) }\n"
+     "  _sidata = LOADADDR(.data);\n"
+     "}\n"},
     {"HeaderInTheLoadSegment",
      "PHDRS { image PT_LOAD FILEHDR PHDRS; }\n"
      "SECTIONS {\n"
@@ -96,7 +117,7 @@ class ObjcopyAgreementTest : public ::testing::TestWithParam<std::tuple<Toolchai
  protected:
   void SetUp() override {
     const Toolchain& chain = std::get<0>(GetParam());
-    for (const std::string tool : {"as", "ld", "objcopy", "readelf"}) {
+    for (const std::string tool : {"as", "ld", "objcopy", "readelf", "nm"}) {
       if (!OnPath(chain.prefix + tool)) {
         GTEST_SKIP() << chain.prefix << tool << " (package " << chain.package << ") is not on PATH; agreement not checked";
       }
@@ -106,6 +127,19 @@ class ObjcopyAgreementTest : public ::testing::TestWithParam<std::tuple<Toolchai
   }
 
   std::string Tool(const char* name) const { return std::string(std::get<0>(GetParam()).prefix) + name; }
+  bool Scattered() const { return std::get<1>(GetParam()).name == std::string("ScatterLoading"); }
+
+  // objcopy's options that make it write the image the device holds: for the scatter-loaded
+  // layout, .data at the load address the linker gave it.
+  std::vector<std::string> ObjcopyLoadAddresses() {
+    if (!Scattered()) return {};
+    const ToolResult symbols = RunTool(dir_, {Tool("nm"), elf_});
+    EXPECT_EQ(symbols.status, 0) << symbols;
+    const std::size_t at = symbols.output.find(" A _sidata");
+    EXPECT_NE(at, std::string::npos) << symbols.output;
+    const std::size_t start = symbols.output.rfind('\n', at) + 1;
+    return {"--change-section-lma", ".data=0x" + symbols.output.substr(start, at - start)};
+  }
 
   std::string Link() {
     const std::string source = dir_.Write("app.s", Source(0xE1F));
@@ -150,16 +184,22 @@ TEST_P(ObjcopyAgreementTest, TheFixtureIsWhatItClaims) {
   EXPECT_NE(headers.output.find(big ? "big endian" : "little endian"), std::string::npos) << headers.output;
   const bool atOffset0 = std::get<1>(GetParam()).name == std::string("HeaderInTheLoadSegment");
   EXPECT_EQ(headers.output.find("LOAD           0x000000 ") != std::string::npos, atOffset0) << headers.output;
-  // .data runs in RAM and loads in flash.
+  // .data runs in RAM and loads in flash: from a segment of its own, or from the flash
+  // segment, the only one, when scattered.
   const std::string dataSegment = elf64 ? " 0x0000000020000000 0x00000000080" : " 0x20000000 0x080";
   if (!atOffset0) {
-    EXPECT_NE(headers.output.find(dataSegment), std::string::npos) << headers.output;
+    EXPECT_EQ(headers.output.find(dataSegment) != std::string::npos, !Scattered()) << headers.output;
+  }
+  if (Scattered()) {
+    EXPECT_EQ(headers.output.find("LOAD"), headers.output.rfind("LOAD")) << headers.output;
+    const ToolResult sections = RunTool(dir_, {Tool("readelf"), "-SW", elf_});
+    EXPECT_NE(sections.output.find(elf64 ? "0000000020000000" : " 20000000 "), std::string::npos) << sections.output;
   }
 }
 
 TEST_P(ObjcopyAgreementTest, ElfImageEqualsObjcopysIntelHex) {
   const std::string theirs = dir_.File("objcopy.hex");
-  const ToolResult made = RunTool(dir_, {Tool("objcopy"), "-O", "ihex", elf_, theirs});
+  const ToolResult made = RunTool(dir_, Concat({{Tool("objcopy"), "-O", "ihex"}, ObjcopyLoadAddresses(), {elf_, theirs}}));
   ASSERT_EQ(made.status, 0) << made;
   const ToolResult compared =
       RunTool(dir_, {"srec_cmp", "-verbose", WithoutStart(theirs, "-Intel"), "-Intel", OurHex(elf_), "-Intel"});
@@ -172,6 +212,7 @@ TEST_P(ObjcopyAgreementTest, ElfImageEqualsObjcopysIntelHex) {
 }
 
 TEST_P(ObjcopyAgreementTest, SrecFromObjcopyReadsAsSrecCatReadsIt) {
+  if (Scattered()) GTEST_SKIP() << "the S-records of the other layouts cover their reading; scattering changes none of it";
   const std::vector<std::string> variants[] = {{}, {"--srec-forceS3"}, {"--srec-len=8"}, {"--srec-forceS3", "--srec-len=64"}};
   for (const std::vector<std::string>& flags : variants) {
     const std::string srec = dir_.File("objcopy.srec");

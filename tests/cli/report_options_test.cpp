@@ -44,8 +44,9 @@ TEST_F(ReportOptionsTest, EachFormOfTheSameComparison) {
   const test::CliRun ranges = RunCliWith(Compare("ranges"));
   EXPECT_EQ(ranges.status, kExitDifferent);
   EXPECT_EQ(ranges.out,
-            "8000001---8000001  1  不同\n8000004---8000007  4  仅文件2\n差异 5 字节，2 段：不同 1，仅文件1 0，仅文件2 4\n"
-            "文件长度或地址空间不同\n文件1地址空间：8000000---8000009\n文件2地址空间：8000000---800000B\n");
+            "8000001---8000001  1  不同\n8000004---8000007  4  仅文件2\n800000A---800000B  2  仅文件2\n"
+            "差异 7 字节，3 段：不同 1，仅文件1 0，仅文件2 "
+            "6\n文件长度或地址空间不同\n文件1地址空间：8000000---8000009\n文件2地址空间：8000000---800000B\n");
   const test::CliRun lines = RunCliWith(Compare("lines", {"--max-lines", "2"}));
   EXPECT_EQ(lines.status, kExitDifferent);
   EXPECT_EQ(lines.out,
@@ -55,7 +56,7 @@ TEST_F(ReportOptionsTest, EachFormOfTheSameComparison) {
   EXPECT_EQ(summary.status, kExitDifferent);
   EXPECT_EQ(
       summary.out.substr(0, summary.out.find("\n文件1:") + 1),
-      "差异字节: 5\n不同: 1\n仅文件1: 0\n仅文件2: 4\n差异段: 2\n首个差异: 08000001\n末个差异: 08000007\n地址空间相同: 否\n");
+      "差异字节: 7\n不同: 1\n仅文件1: 0\n仅文件2: 6\n差异段: 3\n首个差异: 08000001\n末个差异: 0800000B\n地址空间相同: 否\n");
   // Without --report the lines, unchanged.
   std::vector<std::string> plain = Compare("lines");
   plain.resize(plain.size() - 2);
@@ -71,9 +72,9 @@ TEST_F(ReportOptionsTest, CsvAndJsonReadBackByPython) {
                   "python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=\"\"))); "
                   "print(len(rows), rows[0], rows[1], rows[2])' '" +
                       csvFile + "'"),
-            "6 ['address', 'file1', 'file2', 'kind'] ['08000001', '02', '22', 'both'] ['08000004', '', 'FF', 'file2-only']\n");
+            "8 ['address', 'file1', 'file2', 'kind'] ['08000001', '02', '22', 'both'] ['08000004', '', 'FF', 'file2-only']\n");
   const test::CliRun cut = RunCliWith(Compare("csv", {"--max-lines", "1"}));
-  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n08000001,02,22,both\r\n（另有 4 行差异未列出）,,,\r\n");
+  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n08000001,02,22,both\r\n（另有 6 行差异未列出）,,,\r\n");
 
   const test::CliRun json = RunCliWith(Compare("json", {"--with-lines"}));
   EXPECT_EQ(json.status, kExitDifferent);
@@ -84,7 +85,7 @@ TEST_F(ReportOptionsTest, CsvAndJsonReadBackByPython) {
                   "print(d[\"mode\"], d[\"totals\"][\"differingBytes\"], d[\"totals\"][\"ranges\"], d[\"ranges\"][1], "
                   "d[\"lines\"][0], d[\"lines\"][1], d[\"files\"][1][\"base\"], d[\"files\"][0][\"base\"])' '" +
                       jsonFile + "'"),
-            "whole 5 2 {'first': '0x08000004', 'last': '0x08000007', 'length': 4, 'kinds': ['file2-only']} "
+            "whole 7 3 {'first': '0x08000004', 'last': '0x08000007', 'length': 4, 'kinds': ['file2-only']} "
             "['0x08000001', '02', '22', 'both'] ['0x08000004', None, 'FF', 'file2-only'] 0x08000000 None\n");
   // Without --with-lines no lines; JSON stays ASCII whatever the output encoding.
   const test::CliRun brief = RunCliWith(Compare("json", {"--encoding", "gbk"}));

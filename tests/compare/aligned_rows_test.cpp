@@ -92,8 +92,7 @@ TEST(AlignedRowsTest, TheViewAndTheReportNeverDisagree) {
     for (const CompareMode mode : {CompareMode::kUsedOnly, CompareMode::kWholeSpace, CompareMode::kFilledSpace}) {
       const DifferenceReport report = CompareImages(image1, image2, mode);
       std::set<std::uint32_t> listed;
-      report.ForEachDifference(
-          [&listed](std::uint32_t address, DifferenceKind, std::uint8_t, std::uint8_t) { listed.insert(address); });
+      report.ForEachListedDifference([&listed](Difference d) { listed.insert(d.address); });
       std::set<std::uint32_t> highlighted;
       const AlignedRows rows(image1, image2);
       for (std::uint64_t k = 0; k < rows.RowCount(); ++k) {
@@ -114,8 +113,9 @@ TEST(AlignedRowsTest, TheViewAndTheReportNeverDisagree) {
 
 // Differences by place and by address, as navigation asks for them.
 TEST(AlignedRowsTest, DifferencesByIndexAndAddress) {
-  const DifferenceReport report =
-      CompareImages(BinImage({0, 1, 1, 1, 0, 1, 0, 0}), BinImage(std::vector<std::uint8_t>(8)), CompareMode::kUsedOnly);
+  const auto image1 = BinImage({0, 1, 1, 1, 0, 1, 0, 0});
+  const auto image2 = BinImage(std::vector<std::uint8_t>(8));
+  const DifferenceReport report = CompareImages(image1, image2, CompareMode::kUsedOnly);
   ASSERT_EQ(report.DifferenceCount(), 4u);
   EXPECT_EQ(report.At(0).address, 1u);
   EXPECT_EQ(report.At(3).address, 5u);

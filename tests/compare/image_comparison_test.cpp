@@ -228,7 +228,9 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
     a[i] = static_cast<std::uint8_t>(i);
     b[i] = static_cast<std::uint8_t>(i + (i % 5 == 0 ? 0 : 1));
   }
-  const DifferenceReport report = CompareImages(BinImage(a), BinImage(b), CompareMode::kUsedOnly);
+  const auto image1 = BinImage(a);
+  const auto image2 = BinImage(b);
+  const DifferenceReport report = CompareImages(image1, image2, CompareMode::kUsedOnly);
   EXPECT_EQ(report.DifferenceCount(), 800u);
   EXPECT_EQ(report.BodyLine(1), "0001:  01   02");
   EXPECT_EQ(report.BodyLine(800), "03E7:  E7   E8");
@@ -236,14 +238,31 @@ TEST(ImageComparisonTest, DifferencesEverywhere) {
   EXPECT_TRUE(report.FoundDifferences());
 }
 
+// An image without bytes shows the range its address fields hold, which must not pass for
+// the range of an image that covers the whole address space.
+TEST(ImageComparisonTest, AnEmptyImageNeverHasTheRangeOfOneWithBytes) {
+  const auto empty = BinImage({});
+  const auto spread = HexImage(HexText({DataRecord(0, {1}), test::LinearAddressRecord(0xFFFF), DataRecord(0xFFFF, {2})}));
+  const DifferenceReport report = CompareImages(empty, spread, CompareMode::kUsedOnly);
+  EXPECT_TRUE(report.RangesDiffer());
+  EXPECT_TRUE(report.FoundDifferences());
+  EXPECT_EQ(report.RangeLines(),
+            (Lines{"文件长度或地址空间不同", "文件1地址空间：00000000---FFFFFFFF", "文件2地址空间：00000000---FFFFFFFF"}));
+  // Empty images show what their fields hold, and agree when those agree.
+  EXPECT_EQ(Compare(BinImage({}, 0x100), HexImage(HexText({test::kEndRecord}))),
+            (Lines{"文件长度或地址空间不同", "文件1地址空间：0100---00FF", "文件2地址空间：FFFFFFFF---0000"}));
+  EXPECT_EQ(Compare(BinImage({}, 0x100), BinImage({}, 0x100)), Lines{});
+}
+
 TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
   if (!test::kFilesAreMapped) GTEST_SKIP() << test::kFilesAreRead;
   test::TempDir dir;
   const std::string name = dir.Write("a.bin", std::string(100000, 'x'));
   const image::FirmwareImage mapped = test::MappedBinImage(name);
+  const image::FirmwareImage other = BinImage(std::vector<std::uint8_t>(100000, 'y'));
   ASSERT_EQ(::truncate(name.c_str(), 0), 0);
   try {
-    CompareImages(mapped, BinImage(std::vector<std::uint8_t>(100000, 'y')), CompareMode::kUsedOnly);
+    CompareImages(mapped, other, CompareMode::kUsedOnly);
     FAIL() << "no error";
   } catch (const platform::PlatformError& error) {
     EXPECT_STREQ(error.what(), "Stream read error");

@@ -70,12 +70,16 @@ ChildProcess ChildProcess::Start(const std::function<void()>& inChild) {
   return ChildProcess(pid, out.read, err.read);
 }
 
-ChildProcess ChildProcess::Exec(const std::string& program, const std::vector<std::string>& args) {
+ChildProcess ChildProcess::Exec(const std::string& program, const std::vector<std::string>& args,
+                                const std::function<void()>& prepare) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  return Start([&] { ::execv(program.c_str(), argv.data()); });
+  return Start([&] {
+    if (prepare) prepare();
+    ::execv(program.c_str(), argv.data());
+  });
 }
 
 ChildProcess ChildProcess::Fork(const std::function<int()>& body) {

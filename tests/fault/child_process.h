@@ -27,8 +27,10 @@ void PrintTo(const ChildOutcome& outcome, std::ostream* os);
 // and reaps a child that is still running.
 class ChildProcess {
  public:
-  // Runs the program with the arguments.
-  static ChildProcess Exec(const std::string& program, const std::vector<std::string>& args);
+  // Runs the program with the arguments; prepare, if given, runs in the child first (to
+  // redirect its output or limit it).
+  static ChildProcess Exec(const std::string& program, const std::vector<std::string>& args,
+                           const std::function<void()>& prepare = {});
   // Runs body in a forked copy of this process; what it returns is the exit status, and
   // an exception it throws ends it with status 3 and the exception's text on stderr.
   static ChildProcess Fork(const std::function<int()>& body);

@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "large_files.h"
 #include "settings/settings.h"
+#include "support/elf_files.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
 
@@ -74,6 +75,51 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
     EXPECT_EQ(outcome.err, c.err) << command;
     EXPECT_EQ(ReadFile(out), c.output) << command;
     EXPECT_LE(outcome.peakRssMiB, MemoryBoundMiB(100 * kMiB)) << command;
+    std::printf("%s: peak %ld MiB\n", command.c_str(), outcome.peakRssMiB);
+  }
+}
+
+// ELF files of hostile shapes, beside the HEX ones: 40 000 sections over the same 40 KiB
+// (1.6 GB of bytes, were each copied) fail with why; 60 000 segments each holding one of
+// 60 000 sections load at once (a lookup of segment by section would take 3.6 * 10^9
+// steps). Each within memory bounded by its input.
+TEST(HostileSizesTest, ElfFilesOfHostileShapes) {
+  TempDir dir;
+  ElfFile shared(false, false);
+  const std::uint64_t bytes = shared.Append(std::vector<std::uint8_t>(40 * 1024, 0xA5));
+  shared.Add(ElfFile::Segment{1, bytes, 0x08000000, 0x08000000, 40 * 1024, 40 * 1024});
+  for (int k = 0; k < 40000; ++k) shared.Add(ElfFile::Section{".s", 1, 2, 0x08000000, bytes, 40 * 1024});
+  const std::string sharedBytes = shared.Bytes();
+  const std::string sharedFile = dir.Write("shared.elf", sharedBytes);
+
+  ElfFile many(false, false);
+  for (std::uint32_t k = 0; k < 60000; ++k) {
+    const std::uint64_t at = many.Append({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8)});
+    many.Add(ElfFile::Segment{1, at, 0x100 * k, 0x100 * k, 2, 2});
+    many.Add(ElfFile::Section{".s", 1, 2, 0x100 * k, at, 2});
+  }
+  const std::string manyBytes = many.Bytes();
+  const std::string manyFile = dir.Write("many.elf", manyBytes);
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::size_t inputBytes;
+  } cases[] = {
+      {{"info", sharedFile},
+       2,
+       sharedFile + ": the sections define 1638400000 bytes, more than the " + std::to_string(sharedBytes.size()) +
+           " bytes of the file: they share the file's bytes\n打开文件1出错!\n",
+       sharedBytes.size()},
+      {{"info", manyFile, "--report", "json"}, 0, "", manyBytes.size()},
+  };
+  for (const auto& c : cases) {
+    const std::string command = ::testing::PrintToString(c.args);
+    const ChildOutcome outcome = RunCli(c.args);
+    EXPECT_TRUE(outcome.exited && outcome.status == c.status) << command << ": " << ::testing::PrintToString(outcome);
+    EXPECT_EQ(outcome.err, c.err) << command;
+    EXPECT_LE(outcome.peakRssMiB, MemoryBoundMiB(c.inputBytes)) << command;
     std::printf("%s: peak %ld MiB\n", command.c_str(), outcome.peakRssMiB);
   }
 }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::RecordingSink sink;
     const std::optional<image::FirmwareImage> loaded = image::LoadImageFile(
-        {std::string(image::kFile1Label), file, image::FormatChoice::kBin, "", image::FormatAddress(base)}, sink);
+        {std::string(image::kFile1Label), file, image::FileFormat::kBin, "", image::FormatAddress(base)}, sink);
     FUZZ_CHECK(loaded && sink.messages.empty());
     FUZZ_CHECK(loaded->format() == image::FileFormat::kBin);
     if (!range) {

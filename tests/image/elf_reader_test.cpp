@@ -100,6 +100,45 @@ TEST(ElfReaderTest, WhatEachLayoutLoads) {
          return elf.Bytes();
        }(),
        {{0x400000, {1, 2}}, {0x600000, {3}}}},
+      // The same file without section headers: each segment where it runs, not all at 0.
+      {"NoPhysicalAddressesWithoutSectionHeaders",
+       [] {
+         ElfFile elf(true, false);
+         const std::uint64_t a = elf.Append({1, 2});
+         const std::uint64_t b = elf.Append({3});
+         elf.Add(ElfFile::Segment{1, a, 0x400000, 0, 2, 2});
+         elf.Add(ElfFile::Segment{1, b, 0x600000, 0, 1, 1});
+         elf.WithoutSectionHeaders();
+         return elf.Bytes();
+       }(),
+       {{0x400000, {1, 2}}, {0x600000, {3}}}},
+      // Scatter loading: one load region in flash holds the code and the bytes of .data,
+      // which runs in RAM; the device holds those bytes in flash, right after the code.
+      {"ScatterLoadedDataInTheFlashSegment",
+       [] {
+         ElfFile elf(false, false);
+         const std::uint64_t code = elf.Append(Sequence(0x10, 8));
+         const std::uint64_t data = elf.Append(Sequence(0xD0, 4));
+         elf.Add(ElfFile::Segment{1, code, 0x08000000, 0x08000000, 12, 12});
+         elf.Add(ElfFile::Section{".text", 1, kAlloc | 0x4, 0x08000000, code, 8});
+         elf.Add(ElfFile::Section{".data", 1, kAlloc | kWrite, 0x20000000, data, 4});
+         return elf.Bytes();
+       }(),
+       {{0x08000000, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0xD0, 0xD1, 0xD2, 0xD3}}}},
+      // Of two segments whose file bytes hold a section, the first program header counts.
+      {"TheFirstSegmentThatHoldsTheSection",
+       [] {
+         ElfFile elf(false, false);
+         const std::uint64_t code = elf.Append(Sequence(1, 8));
+         elf.Add(ElfFile::Segment{1, code + 4, 0x3000, 0x3000, 4, 4});
+         elf.Add(ElfFile::Segment{1, code, 0x1000, 0x1000, 8, 8});
+         elf.Add(ElfFile::Segment{1, code + 2, 0x2000, 0x2000, 6, 6});
+         elf.Add(ElfFile::Section{".a", 1, kAlloc, 0, code, 2});
+         elf.Add(ElfFile::Section{".b", 1, kAlloc, 0, code + 6, 2});
+         elf.Add(ElfFile::Section{".c", 1, kAlloc, 0x8000, code + 8, 0});
+         return elf.Bytes();
+       }(),
+       {{0x1000, {1, 2}}, {0x3002, {7, 8}}}},
       {"SectionInNoSegmentAtItsAddress",
        [] {
          ElfFile elf(false, false);
@@ -186,6 +225,24 @@ TEST(ElfReaderTest, MalformedFilesFailWithTheirReason) {
        "section 1 (.far) loads at 0x100000000, beyond 0xFFFFFFFF"},
       {"AcrossTheTop", withSection({".top", 1, kAlloc, 0xFFFFFFFE, 64, 4}),
        "section 1 (.top) loads at 0xFFFFFFFE, beyond 0xFFFFFFFF"},
+      // Sections or segments over the same bytes would define more than the file holds.
+      {"SectionsSharingTheFilesBytes",
+       [] {
+         ElfFile elf(true, false);
+         const std::uint64_t bytes = elf.Append(std::vector<std::uint8_t>(256, 0xA5));
+         for (int k = 0; k < 40; ++k) elf.Add(ElfFile::Section{".s", 1, kAlloc, 0x1000, bytes, 256});
+         return elf.Bytes();
+       }(),
+       "the sections define 10240 bytes, more than the 3139 bytes of the file: they share the file's bytes"},
+      {"SegmentsSharingTheFilesBytes",
+       [] {
+         ElfFile elf(false, false);
+         const std::uint64_t bytes = elf.Append(std::vector<std::uint8_t>(256, 0xA5));
+         for (std::uint32_t k = 0; k < 20; ++k) elf.Add(ElfFile::Segment{1, bytes, 0x1000 * k, 0x1000 * k, 256, 256});
+         elf.WithoutSectionHeaders();
+         return elf.Bytes();
+       }(),
+       "the segments define 5120 bytes, more than the 948 bytes of the file: they share the file's bytes"},
       {"ExtendedCountBeyond",
        [&] {
          // A section count of 0 points to section header 0, whose size field then counts.

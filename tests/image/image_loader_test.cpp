@@ -110,10 +110,9 @@ TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
 }
 
 TEST(FormatChoiceTest, ItemIndexes) {
-  const FormatChoice expected[] = {FormatChoice::kByExtension, FormatChoice::kBin, FormatChoice::kHex, FormatChoice::kSrec,
-                                   FormatChoice::kElf};
+  const FormatChoice expected[] = {std::nullopt, FileFormat::kBin, FileFormat::kHex, FileFormat::kSrec, FileFormat::kElf};
   for (int index = 0; index < 5; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
-  for (const int index : {-1, 5, 7, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FormatChoice::kBin) << index;
+  for (const int index : {-1, 5, 7, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FileFormat::kBin) << index;
 }
 
 // Formats that leave addresses undefined check the fill text as HEX does; a file its

@@ -5,6 +5,7 @@
 
 #include "file_replace_checks.h"
 #include "platform/file_replace.h"
+#include "platform/wide_text.h"
 #include "support/temp_dir.h"
 
 // What only Windows shows: file attributes, files held open by other programs, and names
@@ -62,6 +63,28 @@ TEST(ReplaceFileContentsWindowsTest, ChineseNamesInAChineseFolder) {
   EXPECT_EQ(test::ReadFile(target), "second");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"固件"});
   EXPECT_TRUE(::DeleteFileW(test::PathOf(target).c_str()));  // under exactly its UTF-16 name
+}
+
+// "\\dir\\fw.hex" names a file from the current drive's root, "C:fw.hex" one in drive C's
+// current folder: both are saved where they name, with the temporary file beside them.
+TEST(ReplaceFileContentsWindowsTest, NamesRelativeToTheCurrentDriveOrFolder) {
+  test::TempDir dir;
+  const std::wstring folder = test::PathOf(dir.File("")).wstring();
+  ASSERT_GE(folder.size(), 3u);
+  ASSERT_EQ(folder[1], L':');
+  std::wstring previous(MAX_PATH, L'\0');
+  previous.resize(::GetCurrentDirectoryW(MAX_PATH, previous.data()));
+  ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
+  const std::string fromRoot = WideToUtf8(folder.substr(2)) + "root.hex";
+  const std::string inDriveFolder = WideToUtf8(folder.substr(0, 2)) + "drive.hex";
+  for (const char* content : {"first", "second"}) {
+    ReplaceFileContents(fromRoot, Bytes(content));
+    ReplaceFileContents(inDriveFolder, Bytes(content));
+    EXPECT_EQ(test::ReadFile(dir.File("root.hex")), content);
+    EXPECT_EQ(test::ReadFile(dir.File("drive.hex")), content);
+  }
+  ::SetCurrentDirectoryW(previous.c_str());
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"drive.hex", "root.hex"}));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/platform_error.h"
+#include "support/mapped_image.h"
 #include "support/temp_dir.h"
 #include "support/unopenable_file.h"
 
@@ -53,6 +55,33 @@ TEST(MapWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
     } catch (const PlatformError& error) {
       EXPECT_EQ(error.what(), "Cannot open file " + name);
     }
+  }
+}
+
+// A file of 4 GiB, a BIN of the whole address space, made sparse so that it costs no disk.
+// Mapped it is taken whole; where it would have to be copied, the error tells its size and
+// the limit of a buffer.
+TEST(MapWholeFileTest, AFileOfTheWholeAddressSpace) {
+  test::TempDir dir;
+  const std::string name = dir.Write("4GiB.bin", "");
+  constexpr std::uint64_t kSize = std::uint64_t{1} << 32;
+  std::filesystem::resize_file(test::PathOf(name), kSize);
+  const auto expectTooLarge = [&name](ByteBuffer (*read)(const std::string&)) {
+    try {
+      read(name);
+      FAIL() << "no error";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.what(), "Cannot read file " + name +
+                                  ": it holds 4294967296 bytes, more than the 2147483647 bytes a file read into memory may hold");
+    }
+  };
+  expectTooLarge(&ReadWholeFile);
+  if (test::kFilesAreMapped) {
+    const ByteBuffer mapped = MapWholeFile(name);
+    EXPECT_EQ(mapped.size(), kSize);
+    EXPECT_EQ(mapped[kSize - 1], 0);
+  } else {
+    expectTooLarge(&MapWholeFile);
   }
 }
 

@@ -6,13 +6,14 @@
 #include "compare/aligned_rows.h"
 #include "compare/csv_report.h"
 #include "compare/image_comparison.h"
-#include "compare/image_text.h"
 #include "compare/lines_report.h"
 #include "compare/ranges_report.h"
 #include "compare/summary_report.h"
 #include "image/block_messages.h"
 #include "image/image_checksums.h"
+#include "image/image_facts.h"
 #include "image/image_loader.h"
+#include "image/image_text.h"
 #include "platform/memory_text_sink.h"
 #include "support/chinese_text.h"
 #include "support/hex_records.h"
@@ -45,12 +46,16 @@ class RecordingSink : public platform::MessageSink {
 compare::Comparison WorkedExample(compare::CompareMode mode) {
   const std::string hex = HexText({DataRecord(0x0000, {1, 2, 3}), DataRecord(0x0005, {6})});
   const std::vector<std::uint8_t> bin = {1, 2, 0, 0xFF, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  image::FirmwareImage image1 = HexImage(hex);
+  image::FirmwareImage image2 = BinImage(bin);
+  // The report reads its lines' bytes from the images it is handed with.
+  compare::DifferenceReport report = compare::CompareImages(image1, image2, mode);
   return {{std::string(image::kFile1Label), "v1.hex"},
           {std::string(image::kFile2Label), "v2.bin"},
           mode,
-          HexImage(hex),
-          BinImage(bin),
-          compare::CompareImages(HexImage(hex), BinImage(bin), mode)};
+          std::move(image1),
+          std::move(image2),
+          std::move(report)};
 }
 
 std::string Written(const std::function<void(platform::TextSink&)>& write) {
@@ -88,9 +93,13 @@ TEST_F(InEnglish, TheReportsKeepTheirColumns) {
   EXPECT_EQ(whole.report.BodyLine(2), "0003:  --   FF");
   EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteLinesReport(whole.report, out, 1); }).substr(33, 32),
             "(differing lines not listed: 2)\n");
-  EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteRangesReport(whole.report, out); }).substr(0, 105),
-            "0002---0004  3  changed,only file 2\n"
-            "Differing bytes 3, ranges 1: changed 1, only file 1 0, only file 2 2\n");
+  // Beyond the common range, 0006 to 000F only file 2 defines.
+  const std::string ranges =
+      "0002---0004  3  changed,only file 2\n"
+      "0006---000F  10  only file 2\n"
+      "Differing bytes 13, ranges 2: changed 1, only file 1 0, only file 2 12\n";
+  EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteRangesReport(whole.report, out); }).substr(0, ranges.size()),
+            ranges);
 
   const compare::Comparison same = WorkedExample(compare::CompareMode::kUsedOnly);
   const compare::DifferenceReport equal = compare::CompareImages(same.image1, same.image1, compare::CompareMode::kUsedOnly);
@@ -101,14 +110,14 @@ TEST_F(InEnglish, TheSummaryAndTheFoldedRow) {
   const compare::Comparison filled = WorkedExample(compare::CompareMode::kFilledSpace);
   const std::string summary = Written([&](platform::TextSink& out) { compare::WriteSummaryReport(filled, out); });
   EXPECT_EQ(summary.substr(0, summary.find("File 1 CRC32")),
-            "Differing bytes: 2\nchanged: 2\nonly file 1: 0\nonly file 2: 0\nDiffering ranges: 2\n"
-            "First difference: 00000002\nLast difference: 00000004\nSame address ranges: no\n"
+            "Differing bytes: 12\nchanged: 2\nonly file 1: 0\nonly file 2: 10\nDiffering ranges: 3\n"
+            "First difference: 00000002\nLast difference: 0000000F\nSame address ranges: no\n"
             "File 1: v1.hex\nFile 1 Format: HEX\nFile 1 Bytes: 4\nFile 1 Runs: 2\nFile 1 Address range: 00000000---00000005\n");
-  EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteImageFacts("", "v2.bin", filled.image2, out); }).substr(0, 85),
+  EXPECT_EQ(Written([&](platform::TextSink& out) { image::WriteImageFacts("", "v2.bin", filled.image2, out); }).substr(0, 85),
             "File: v2.bin\nFormat: BIN\nBytes: 16\nRuns: 1\nAddress range: 00000000---0000000F\nCRC32: ");
-  EXPECT_EQ(compare::SummaryLine(filled), "Differing bytes 2 / ranges 2 · File 1 CRC32 " +
-                                              compare::Crc32Text(image::ImageCrc32(filled.image1)) + " · File 2 CRC32 " +
-                                              compare::Crc32Text(image::ImageCrc32(filled.image2)));
+  EXPECT_EQ(compare::SummaryLine(filled), "Differing bytes 12 / ranges 3 · File 1 CRC32 " +
+                                              image::Crc32Text(image::ImageCrc32(filled.image1)) + " · File 2 CRC32 " +
+                                              image::Crc32Text(image::ImageCrc32(filled.image2)));
   EXPECT_FALSE(test::HasChinese(summary));
 
   const compare::AlignedRows rows(HexImage(HexText({DataRecord(0, {1}), DataRecord(0x100, {2})})), BinImage({}));
@@ -120,7 +129,7 @@ TEST_F(InEnglish, TheSummaryAndTheFoldedRow) {
 TEST_F(InEnglish, CsvKeepsItsNote) {
   const compare::Comparison whole = WorkedExample(compare::CompareMode::kWholeSpace);
   EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteCsvReport(whole.report, out, 0); }),
-            "address,file1,file2,kind\r\n（另有 3 行差异未列出）,,,\r\n");
+            "address,file1,file2,kind\r\n（另有 13 行差异未列出）,,,\r\n");
 }
 
 // Chinese, the language the program starts in, is as it always was.

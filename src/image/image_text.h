@@ -7,13 +7,16 @@
 #include "image/firmware_image.h"
 #include "image/image_checksums.h"
 
-namespace duomira::compare {
+namespace duomira::image {
 
 // "FIRST---LAST" in eight hexadecimal digits each, "-" for an image without bytes.
-std::string RangeText(const std::optional<image::AddressRange>& range);
+std::string RangeText(const std::optional<AddressRange>& range);
 // Eight upper-case hexadecimal digits.
 std::string Crc32Text(std::uint32_t crc);
 // 64 lower-case hexadecimal digits, as sha256sum prints them.
-std::string Sha256Text(const image::Sha256Digest& digest);
+std::string Sha256Text(const Sha256Digest& digest);
+// An address in JSON: the string "0x" and eight digits; null for none.
+std::string JsonAddress(std::uint32_t address);
+std::string JsonAddressOrNull(const std::optional<std::uint32_t>& address);
 
-}  // namespace duomira::compare
+}  // namespace duomira::image

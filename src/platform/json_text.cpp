@@ -1,8 +1,8 @@
-#include "compare/json_text.h"
+#include "platform/json_text.h"
 
 #include <cstdint>
 
-namespace duomira::compare {
+namespace duomira::platform {
 namespace {
 
 // The length of the valid UTF-8 sequence at the start of `text`, or 0; its code point in `code`.
@@ -71,4 +71,4 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-}  // namespace duomira::compare
+}  // namespace duomira::platform
