@@ -29,6 +29,7 @@ struct Field {
 // The fields of the file header, a program header and a section header of one class.
 struct Layout {
   std::size_t fileHeaderSize;
+  Field entry;
   Field programHeaderOffset, sectionHeaderOffset;
   Field programHeaderSize, programHeaderCount, sectionHeaderSize, sectionHeaderCount, sectionNamesIndex;
 
@@ -40,12 +41,12 @@ struct Layout {
 };
 
 inline constexpr Layout kElf32 = {
-    52,      {28, 4}, {32, 4}, {42, 2}, {44, 2}, {46, 2}, {48, 2}, {50, 2}, 32,      {0, 4},  {4, 4},  {8, 4},
+    52,      {24, 4}, {28, 4}, {32, 4}, {42, 2}, {44, 2}, {46, 2}, {48, 2}, {50, 2}, 32,      {0, 4},  {4, 4},  {8, 4},
     {12, 4}, {16, 4}, {20, 4}, 40,      {0, 4},  {4, 4},  {8, 4},  {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4},
 };
 
 inline constexpr Layout kElf64 = {
-    64,      {32, 8}, {40, 8}, {54, 2}, {56, 2}, {58, 2}, {60, 2}, {62, 2}, 56,      {0, 4},  {8, 8},  {16, 8},
+    64,      {24, 8}, {32, 8}, {40, 8}, {54, 2}, {56, 2}, {58, 2}, {60, 2}, {62, 2}, 56,      {0, 4},  {8, 8},  {16, 8},
     {24, 8}, {32, 8}, {40, 8}, 64,      {0, 4},  {4, 4},  {8, 8},  {16, 8}, {24, 8}, {32, 8}, {40, 4}, {44, 4},
 };
 

@@ -292,14 +292,23 @@ bool HasElfMagic(std::span<const std::uint8_t> content) {
 
 ReadResult ReadElfImage(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
   ImageBuilder builder;
+  std::uint64_t entry = 0;
   std::optional<std::string> failed = CheckIdentification(content);
   if (!failed) {
     const ElfFile file(content, content[elf::kClassAt] == 1 ? elf::kElf32 : elf::kElf64, content[elf::kDataAt] == 2);
     failed = ElfImageReader(file, builder).Read();
+    if (!failed) entry = file.Read(0, file.layout().entry);
   }
   image = std::move(builder).Build(FileFormat::kElf, fill);
   if (failed) return LoadFailure{std::nullopt, std::move(*failed)};
-  return {};
+  ReadResult read;
+  // An entry of 0 is how a file without one says so, as tools that write HEX from ELF read it.
+  if (entry > 0xFFFFFFFF) {
+    read.Warn({std::nullopt, "the entry point " + Hex(entry) + " lies beyond 0xFFFFFFFF: the image keeps no start address"});
+  } else if (entry != 0) {
+    image.SetStartAddress(static_cast<std::uint32_t>(entry));
+  }
+  return read;
 }
 
 }  // namespace duomira::image

@@ -50,7 +50,7 @@ struct RecordLayout {
   std::size_t recordBytes = kRecordDataBytes;  // at most this many data bytes a record
   bool alignRecords = false;                   // records start at multiples of recordBytes
   LineEnd lineEnd = LineEnd::kCrLf;
-  std::optional<StartAddressChoice> start;  // nullopt: as the format does by default
+  std::optional<StartAddressChoice> start = {};  // nullopt: as the format does by default
   HexAddressing hexAddressing = HexAddressing::kLinear;
   SrecType srecType = SrecType::kAuto;
   bool srecCount = true;  // an S5 or S6 record counts the data records

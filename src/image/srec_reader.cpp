@@ -190,6 +190,10 @@ class SrecRecordReader {
       }
       ++read.records;
       if (record.type >= 7) {
+        // The end record's field is the start address; 0 is how a file without one ends.
+        if (const std::uint32_t start = record.Field(kSrecAddressBytes[static_cast<std::size_t>(record.type)]); start != 0) {
+          startAddress_ = start;
+        }
         read.endLine = number;
         read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
         endRecord = "this " + TypeName(record) + " record";
@@ -203,6 +207,9 @@ class SrecRecordReader {
     JudgeTextEnd(text, read, endRecord, result);
     return result;
   }
+
+  // What the end record gave, once Read has read it.
+  std::optional<std::uint32_t> startAddress() const { return startAddress_; }
 
  private:
   // Puts a data record's bytes into the image and checks a count record; why records were
@@ -227,15 +234,18 @@ class SrecRecordReader {
   ImageBuilder& builder_;
   LineFinder* finder_;
   std::uint64_t dataRecords_ = 0;
+  std::optional<std::uint32_t> startAddress_;
 };
 
 }  // namespace
 
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
   ImageBuilder builder;
-  ReadResult read = SrecRecordReader(builder).Read(text);
+  SrecRecordReader reader(builder);
+  ReadResult read = reader.Read(text);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);
+  image.SetStartAddress(reader.startAddress());
   if (read) {
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) read.Warn(std::move(*warning));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "image/hex_number.h"
 #include "image/read_result.h"
 #include "texts/core_texts.h"
 #include "transform/address_ranges.h"
@@ -48,6 +49,16 @@ std::string OverlapLine(const transform::Overlap& overlap, const std::vector<std
          std::to_string(overlap.conflicting) + " conflicting";
 }
 
+std::string StartDisagreementLine(const transform::StartDisagreement& disagreement, const std::vector<std::string>& names) {
+  const bool keptFirst = disagreement.kept < disagreement.other;
+  const std::size_t first = keptFirst ? disagreement.kept : disagreement.other;
+  const std::size_t second = keptFirst ? disagreement.other : disagreement.kept;
+  const std::uint32_t firstAddress = keptFirst ? disagreement.keptAddress : disagreement.otherAddress;
+  const std::uint32_t secondAddress = keptFirst ? disagreement.otherAddress : disagreement.keptAddress;
+  return names[first] + " and " + names[second] + " give different start addresses, " + image::FormatAddress(firstAddress) +
+         " and " + image::FormatAddress(secondAddress) + ": the image keeps " + image::FormatAddress(disagreement.keptAddress);
+}
+
 std::string ConflictTotals(const std::vector<transform::Overlap>& overlaps) {
   std::uint64_t bytes = 0;
   std::uint64_t ranges = 0;
@@ -89,13 +100,18 @@ std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transf
   const OverlapPlaces places(inputs, images, merged.overlaps);
   std::vector<std::string> overlaps;
   for (const transform::Overlap& overlap : merged.overlaps) overlaps.push_back(OverlapLine(overlap, names, places));
+  std::vector<std::string> starts;
+  for (const transform::StartDisagreement& disagreement : merged.startDisagreements) {
+    starts.push_back(StartDisagreementLine(disagreement, names));
+  }
   if (!merged.image) {
     std::string details;
     for (const std::string& line : overlaps) details += line + "\n";
     sink.ShowMessage(std::string(texts::kConflictingOverlaps), details + ConflictTotals(merged.overlaps));
     return std::nullopt;
   }
-  return MergedFiles{std::move(*merged.image), std::move(overlaps), std::move(warnings), std::move(names), std::move(extents)};
+  return MergedFiles{std::move(*merged.image), std::move(overlaps), std::move(starts),
+                     std::move(warnings),      std::move(names),    std::move(extents)};
 }
 
 }  // namespace duomira::operations

@@ -20,6 +20,10 @@ struct MergedFiles {
   // E equal, C conflicting", each input with the line of the record its overlap starts with
   // where its format has lines.
   std::vector<std::string> overlaps;
+  // A line per input whose start address the image does not keep: "a.hex and b.hex give
+  // different start addresses, 08000145 and 08004001: the image keeps 08000145", the
+  // inputs in the order given.
+  std::vector<std::string> startDisagreements;
   // The doubts of the inputs' loads, in the order of the inputs.
   std::vector<image::FileWarning> warnings;
   // The inputs' file names and where their bytes lie, in the order given.

@@ -55,6 +55,17 @@ class OverlapList {
   std::vector<Overlap> done_;
 };
 
+// The input whose start address the merged image keeps, as the policy takes bytes: the last
+// that has one where the later input wins, else the first.
+std::optional<std::size_t> KeptStart(std::span<const FirmwareImage* const> inputs, OverlapPolicy policy) {
+  std::optional<std::size_t> kept;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (!inputs[i]->startAddress()) continue;
+    if (!kept || policy == OverlapPolicy::kLater) kept = i;
+  }
+  return kept;
+}
+
 }  // namespace
 
 MergeResult MergeImages(std::span<const FirmwareImage* const> inputs, OverlapPolicy policy, std::uint8_t fill) {
@@ -105,17 +116,20 @@ MergeResult MergeImages(std::span<const FirmwareImage* const> inputs, OverlapPol
   MergeResult result;
   result.overlaps = std::move(overlaps).Take();
   for (const FirmwareImage* input : inputs) input->EnsureIntact();
+  const std::optional<std::size_t> kept = KeptStart(inputs, policy);
+  if (kept) {
+    const std::uint32_t keptAddress = *inputs[*kept]->startAddress();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const std::optional<std::uint32_t> other = inputs[i]->startAddress();
+      if (other && *other != keptAddress) result.startDisagreements.push_back({*kept, i, keptAddress, *other});
+    }
+  }
   if (conflict && policy == OverlapPolicy::kEqual) return result;
 
   const FirmwareImage* first = inputs.empty() ? nullptr : inputs.front();
   FirmwareImage merged = std::move(builder).Build(first != nullptr ? first->format() : image::FileFormat::kHex, fill);
   if (first != nullptr) merged.SetBinBase(first->base());
-  for (const FirmwareImage* input : inputs) {
-    if (input->startAddress()) {
-      merged.SetStartAddress(input->startAddress());
-      break;
-    }
-  }
+  if (kept) merged.SetStartAddress(inputs[*kept]->startAddress());
   result.image = std::move(merged);
   return result;
 }

@@ -28,17 +28,30 @@ struct Overlap {
   bool operator==(const Overlap&) const = default;
 };
 
-// What merging came to: the image, unless conflicting bytes refused it, and every overlap,
-// ordered by address, then by the inputs. Where three inputs define an address, each pair
-// of them overlaps there.
+// An input whose start address differs from the one the merged image keeps: the inputs by
+// their place in the list and their start addresses.
+struct StartDisagreement {
+  std::size_t kept;
+  std::size_t other;
+  std::uint32_t keptAddress;
+  std::uint32_t otherAddress;
+  bool operator==(const StartDisagreement&) const = default;
+};
+
+// What merging came to: the image, unless conflicting bytes refused it, every overlap,
+// ordered by address, then by the inputs (where three inputs define an address, each pair
+// of them overlaps there), and the inputs whose start address the image does not keep.
 struct MergeResult {
   std::optional<image::FirmwareImage> image;
   std::vector<Overlap> overlaps;
+  std::vector<StartDisagreement> startDisagreements;
 };
 
 // One image of the bytes of all inputs, in the order given. The image is of the first
-// input's format (BIN only when that is one stretch too) with the given fill, and takes
-// the start address of the first input that has one. Costs one copy of the inputs' bytes;
+// input's format (BIN only when that is one stretch too) with the given fill. Its start
+// address is the one the policy would take of the inputs' start addresses: the last
+// input's that has one where the later input wins, else the first's; each other input
+// that gives another one is a start disagreement. Costs one copy of the inputs' bytes;
 // inputs that do not overlap are not compared.
 MergeResult MergeImages(std::span<const image::FirmwareImage* const> inputs, OverlapPolicy policy, std::uint8_t fill);
 

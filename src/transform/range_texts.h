@@ -18,12 +18,12 @@ namespace duomira::transform {
 //   padTo           a hexadecimal address up to 100000000 (the end of the address space)
 //   align           a size (see ParseSize)
 struct RangeTexts {
-  std::vector<std::string> crop;
-  std::vector<std::string> exclude;
-  std::string offset;
-  std::vector<std::string> fills;
-  std::string padTo;
-  std::string align;
+  std::vector<std::string> crop = {};
+  std::vector<std::string> exclude = {};
+  std::string offset = {};
+  std::vector<std::string> fills = {};
+  std::string padTo = {};
+  std::string align = {};
 
   bool operator==(const RangeTexts&) const = default;
 };

@@ -72,6 +72,21 @@ TEST_F(MergeFilesTest, ConflictingBytesRefuseTheMergeWithEveryOverlap) {
                                                     "1 conflicting byte in 1 overlap"});
 }
 
+// Start addresses come from the records that carry them, in HEX and S-record alike; the
+// ones the image does not keep are named with both values.
+TEST_F(MergeFilesTest, DisagreeingStartAddressesNameBothInputsAndValues) {
+  const std::vector<InputBlock> inputs = {
+      Input(1, "boot.hex", HexText({DataRecord(0x0000, {1}), test::HexRecord(0x05, 0, {0x08, 0x00, 0x01, 0x45})})),
+      Input(2, "app.s19", test::SrecRecord(1, 0x0100, {2}) + "\n" + test::SrecRecord(9, 0x4001, {}) + "\n"),
+  };
+  const std::optional<MergedFiles> merged = MergeFiles(inputs, transform::OverlapPolicy::kEqual, 0xFF, sink_);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->image.startAddress(), 0x08000145u);
+  EXPECT_EQ(merged->startDisagreements,
+            std::vector<std::string>{Name("boot.hex") + " and " + Name("app.s19") +
+                                     " give different start addresses, 08000145 and 00004001: the image keeps 08000145"});
+}
+
 TEST_F(MergeFilesTest, AFailingInputIsNamedByItsLabel) {
   const std::vector<InputBlock> inputs = {
       Input(1, "a.hex", HexText({DataRecord(0x0100, {1})})),

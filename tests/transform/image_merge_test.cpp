@@ -95,7 +95,9 @@ TEST(ImageMergeTest, OverlapReportAndPolicies) {
     EXPECT_EQ(RunsOf(*later.image), c.later) << c.name;
     EXPECT_EQ(RunsOf(*earlier.image), c.earlier) << c.name;
     EXPECT_EQ(!equal.image, c.refusedWhenEqualRequired) << c.name;
-    if (equal.image) EXPECT_EQ(RunsOf(*equal.image), c.later) << c.name;
+    if (equal.image) {
+      EXPECT_EQ(RunsOf(*equal.image), c.later) << c.name;
+    }
   }
 }
 
@@ -105,6 +107,38 @@ TEST(ImageMergeTest, SeparateOverlapsOfOnePairAreSeparateRanges) {
   const FirmwareImage b = RecordImage({{0x08, {8, 9}}, {0x10, {0, 0x11, 0x12}}, {0x13, {0x13}}});
   const MergeResult merged = Merge({&a, &b}, OverlapPolicy::kLater);
   EXPECT_EQ(merged.overlaps, (std::vector<Overlap>{{{0x08, 0x09}, 0, 1, 2, 0}, {{0x10, 0x13}, 0, 1, 3, 1}}));
+}
+
+// The merged image keeps the start address of the input whose bytes the policy would
+// take; every input that gives another one is named with both addresses.
+TEST(ImageMergeTest, StartAddressRules) {
+  FirmwareImage boot = RecordImage({{0x08000000, {1}}});
+  FirmwareImage app = RecordImage({{0x08004000, {2}}});
+  FirmwareImage sameAsBoot = RecordImage({{0x08008000, {3}}});
+  const FirmwareImage none = RecordImage({{0x0800C000, {4}}});
+  boot.SetStartAddress(0x08000145);
+  app.SetStartAddress(0x08004001);
+  sameAsBoot.SetStartAddress(0x08000145);
+  const struct {
+    const char* name;
+    std::vector<const FirmwareImage*> inputs;
+    OverlapPolicy policy;
+    std::optional<std::uint32_t> start;
+    std::vector<StartDisagreement> disagreements;
+  } cases[] = {
+      {"NoneGiven", {&none}, OverlapPolicy::kEqual, std::nullopt, {}},
+      {"OneGiven", {&none, &app}, OverlapPolicy::kEqual, 0x08004001, {}},
+      {"TheSame", {&boot, &none, &sameAsBoot}, OverlapPolicy::kEqual, 0x08000145, {}},
+      {"FirstKept", {&boot, &app, &sameAsBoot}, OverlapPolicy::kEqual, 0x08000145, {{0, 1, 0x08000145, 0x08004001}}},
+      {"EarlierKept", {&app, &boot}, OverlapPolicy::kEarlier, 0x08004001, {{0, 1, 0x08004001, 0x08000145}}},
+      {"LaterKept", {&app, &boot, &none}, OverlapPolicy::kLater, 0x08000145, {{1, 0, 0x08000145, 0x08004001}}},
+  };
+  for (const auto& c : cases) {
+    const MergeResult merged = Merge(c.inputs, c.policy);
+    ASSERT_TRUE(merged.image) << c.name;
+    EXPECT_EQ(merged.image->startAddress(), c.start) << c.name;
+    EXPECT_EQ(merged.startDisagreements, c.disagreements) << c.name;
+  }
 }
 
 TEST(ImageMergeTest, NoInputsGiveAnEmptyImage) {
