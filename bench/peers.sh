@@ -168,12 +168,11 @@ for mib in 4 16; do
     "cat|limit|reads both inputs|cat w4-$mib-a.bin w4-$mib-b.bin"
 done
 
-for mode in used whole filled; do
-  job "W5 compare --mode $mode" \
-    "duomira-cli|us|report to a file|$cli compare w5-a.hex w5-b.hex --mode $mode >out.txt" \
-    "srec_cmp -v|peer|listing to a file|srec_cmp w5-a.hex -intel w5-b.hex -intel -v >out.txt" \
-    "cat|limit|reads both inputs|cat w5-a.hex w5-b.hex"
-done
+# --mode decides only where a HEX image meets a BIN one; between two HEX files it is refused.
+job "W5 compare" \
+  "duomira-cli|us|report to a file|$cli compare w5-a.hex w5-b.hex >out.txt" \
+  "srec_cmp -v|peer|listing to a file|srec_cmp w5-a.hex -intel w5-b.hex -intel -v >out.txt" \
+  "cat|limit|reads both inputs|cat w5-a.hex w5-b.hex"
 
 worst_ok=0
 job "W5 shuffled HEX->BIN" \

@@ -2,65 +2,129 @@
 
 #include <algorithm>
 
+#include "cli/command.h"
+#include "cli/command_table.h"
+#include "cli/option_values.h"
+#include "image/block_messages.h"
+
 namespace duomira::cli {
 
-std::string Arguments::OptionOr(const std::string& name, const std::string& fallback) const {
-  const auto found = options.find(name);
-  return found == options.end() ? fallback : found->second;
+std::string Arguments::Value(std::string_view name) const {
+  const auto found = given_.find(name);
+  if (found != given_.end()) return found->second.back();
+  const Option* option = command_->FindOption(name);
+  return option != nullptr ? option->defaultValue : std::string();
 }
 
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& knownOptions,
-                                        const std::set<std::string>& knownFlags, std::string& problem) {
-  Arguments parsed;
+std::vector<std::string> Arguments::Values(std::string_view name) const {
+  const auto found = given_.find(name);
+  return found != given_.end() ? found->second : std::vector<std::string>();
+}
+
+std::string_view BlockLabel(const Option& option) { return option.operand == 1 ? image::kFile2Label : image::kFile1Label; }
+
+namespace {
+
+// The option a word names, with the value it carries after "=" (long options only).
+struct Named {
+  const Option* option = nullptr;
+  std::string spelled;  // as the user wrote the name: "--fill1", "-q"
+  std::optional<std::string> inlineValue;
+};
+
+std::variant<Named, UsageProblem> Identify(const Command& command, const std::string& arg) {
+  Named named;
+  if (arg.starts_with("--")) {
+    const std::size_t equals = arg.find('=');
+    named.spelled = arg.substr(0, equals);
+    if (equals != std::string::npos) named.inlineValue = arg.substr(equals + 1);
+    named.option = command.FindOption(std::string_view(named.spelled).substr(2));
+  } else {
+    named.spelled = arg;
+    if (arg.size() == 2) named.option = command.FindShortOption(arg[1]);
+  }
+  if (named.option == nullptr) return UsageProblem{"unknown option " + named.spelled};
+  return named;
+}
+
+// The value as the parser hands it on, or the problem with it.
+std::variant<std::string, UsageProblem> CheckValue(const Option& option, const std::string& value) {
+  std::optional<std::string> accepted = AcceptedValue(option, value);
+  if (accepted) return std::move(*accepted);
+  const std::string rule = ValueRule(option);
+  if (option.badValueMessage != nullptr) {
+    return UsageProblem{option.badValueMessage(BlockLabel(option)), "--" + option.name + " '" + value + "': " + rule, false,
+                        true};
+  }
+  return UsageProblem{"invalid value '" + value + "' for --" + option.name + ": " + rule};
+}
+
+std::optional<UsageProblem> CheckOperandCount(const Command& command, std::size_t count) {
+  const std::size_t required = static_cast<std::size_t>(
+      std::count_if(command.operands.begin(), command.operands.end(), [](const Operand& operand) { return !operand.optional; }));
+  if (count < required) {
+    std::string names;
+    for (std::size_t k = 0; k < required; ++k) names += (k == 0 ? "" : " and ") + command.operands[k].name;
+    return UsageProblem{command.name + " needs " + names};
+  }
+  return std::nullopt;
+}
+
+// An option that only means something beside a value of another: --max-lines beside
+// --report lines or csv.
+std::optional<UsageProblem> CheckNeededValues(const Command& command, const Arguments& arguments) {
+  for (const Option& option : command.options) {
+    if (option.neededOption.empty() || !arguments.Has(option.name)) continue;
+    const std::string other = arguments.Value(option.neededOption);
+    if (std::find(option.neededValues.begin(), option.neededValues.end(), other) != option.neededValues.end()) continue;
+    return UsageProblem{"--" + option.name + " needs --" + option.neededOption + " " + ListOfNames(option.neededValues)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Arguments, UsageProblem> ParseArguments(const Command& command, const std::vector<std::string>& args) {
+  Arguments parsed(command);
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-      parsed.positionals.push_back(arg);
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      if (parsed.operands.size() == command.operands.size()) return UsageProblem{"unexpected argument '" + arg + "'"};
+      parsed.operands.push_back(arg);
       continue;
     }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    if (knownFlags.count(name) != 0) {
-      if (equals != std::string::npos) {
-        problem = "option --" + name + " takes no value";
-        return std::nullopt;
-      }
-      if (!parsed.flags.insert(name).second) {
-        problem = "option --" + name + " given twice";
-        return std::nullopt;
-      }
+    if (arg == "--") {
+      optionsEnded = true;
       continue;
     }
-    if (knownOptions.count(name) == 0) {
-      problem = "unknown option --" + name;
-      return std::nullopt;
+    auto identified = Identify(command, arg);
+    if (auto* problem = std::get_if<UsageProblem>(&identified)) return std::move(*problem);
+    const Named& named = std::get<Named>(identified);
+    const Option& option = *named.option;
+    if (!option.repeatable && parsed.Has(option.name)) return UsageProblem{"option --" + option.name + " given twice"};
+    if (!option.TakesValue()) {
+      if (named.inlineValue) return UsageProblem{"option --" + option.name + " takes no value"};
+      parsed.Add(option.name, "");
+      continue;
     }
     std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
+    if (named.inlineValue) {
+      value = *named.inlineValue;
     } else if (i + 1 < args.size()) {
-      value = args[++i];
+      value = args[++i];  // a value may start with "-" or be empty
     } else {
-      problem = "option --" + name + " needs a value";
-      return std::nullopt;
+      return UsageProblem{"option --" + option.name + " needs a value"};
     }
-    if (!parsed.options.emplace(name, value).second) {
-      problem = "option --" + name + " given twice";
-      return std::nullopt;
-    }
+    auto checked = CheckValue(option, value);
+    if (auto* problem = std::get_if<UsageProblem>(&checked)) return std::move(*problem);
+    parsed.Add(option.name, std::move(std::get<std::string>(checked)));
   }
+  // Asked for help, the user learns what else the command needs from it.
+  if (parsed.Has(kHelpOption)) return parsed;
+  if (auto problem = CheckOperandCount(command, parsed.operands.size())) return std::move(*problem);
+  if (auto problem = CheckNeededValues(command, parsed)) return std::move(*problem);
   return parsed;
-}
-
-std::optional<int> ParseChoice(const Arguments& arguments, const std::string& option, const std::vector<std::string>& choices,
-                               std::string& problem) {
-  const std::string value = arguments.OptionOr(option, choices.front());
-  const auto found = std::find(choices.begin(), choices.end(), value);
-  if (found == choices.end()) {
-    problem = "invalid value for --" + option + ": " + value;
-    return std::nullopt;
-  }
-  return static_cast<int>(found - choices.begin());
 }
 
 }  // namespace duomira::cli

@@ -1,32 +1,60 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace duomira::cli {
 
-// Positional arguments, "--name VALUE" / "--name=VALUE" options and "--name" flags of one
-// command.
-struct Arguments {
-  std::vector<std::string> positionals;
-  std::map<std::string, std::string> options;
-  std::set<std::string> flags;
+struct Command;
+struct Option;
 
-  std::string OptionOr(const std::string& name, const std::string& fallback) const;
-  bool Has(const std::string& name) const { return options.count(name) != 0 || flags.count(name) != 0; }
+// The arguments of one command, checked against its entry in the command table: the
+// operands in order and the value of each option given, as the parser hands it on (a
+// choice by its own name whatever alias or letter case was typed, a byte without "0x").
+class Arguments {
+ public:
+  explicit Arguments(const Command& command) : command_(&command) {}
+
+  std::vector<std::string> operands;
+
+  bool Has(std::string_view name) const { return given_.find(name) != given_.end(); }
+  // The value given, else the option's default.
+  std::string Value(std::string_view name) const;
+  // Every value given of a repeatable option, in order.
+  std::vector<std::string> Values(std::string_view name) const;
+  // The options given, by name, for checks that go through all of them.
+  const std::map<std::string, std::vector<std::string>, std::less<>>& Given() const { return given_; }
+
+  void Add(const std::string& name, std::string value) { given_[name].push_back(std::move(value)); }
+
+ private:
+  const Command* command_;
+  std::map<std::string, std::vector<std::string>, std::less<>> given_;
 };
 
-// Splits args by the option and flag names the command knows; an option takes a value,
-// which may start with "-" or be empty, a flag none. Returns nullopt and sets problem on
-// an unknown name, a missing value, a value given to a flag or a name given twice.
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& knownOptions,
-                                        const std::set<std::string>& knownFlags, std::string& problem);
+// A command line refused: the message, a detail line where there is one, whether the
+// message is the program's ("duomira-cli: " before it) or a file block's own that stands
+// as it is ("文件1填充值错误,…"), and whether the command's usage follows (it does for
+// mistakes in the command line's form).
+struct UsageProblem {
+  std::string message;
+  std::string detail = {};
+  bool showUsage = true;
+  bool blockMessage = false;
+};
 
-// The index of value in choices, or nullopt (with problem set) when it is none of them.
-std::optional<int> ParseChoice(const Arguments& arguments, const std::string& option, const std::vector<std::string>& choices,
-                               std::string& problem);
+// Splits args by the command's options: "--name VALUE", "--name=VALUE", "-x VALUE", flags,
+// "--" before operands only, "-" an operand. Checks every value by its kind, the number of
+// operands and what each option needs of another.
+std::variant<Arguments, UsageProblem> ParseArguments(const Command& command, const std::vector<std::string>& args);
+
+// The label of the file block an option is about ("文件1" for the first operand, "文件2"
+// for the second), for the block's own messages.
+std::string_view BlockLabel(const Option& option);
 
 }  // namespace duomira::cli

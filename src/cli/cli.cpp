@@ -1,10 +1,8 @@
 #include "cli/cli.h"
 
-#include "cli/command.h"
-#include "cli/compare_command.h"
-#include "cli/convert_command.h"
-#include "cli/info_command.h"
-#include "image/format_table.h"
+#include "cli/command_table.h"
+#include "cli/help_text.h"
+#include "cli/option_values.h"
 #include "platform/error_message.h"
 #include "platform/gbk.h"
 #include "texts/language.h"
@@ -13,30 +11,30 @@
 namespace duomira::cli {
 namespace {
 
-const Command* const kCommands[] = {&kConvertCommand, &kCompareCommand, &kInfoCommand};
-
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 bool IsVersion(const std::string& arg) { return arg == "--version"; }
 
-const Command* FindCommand(const std::string& name) {
-  for (const Command* command : kCommands) {
-    if (name == command->name) return command;
+std::string UsageText(const UsageProblem& problem, const Command* command) {
+  std::string text = (problem.blockMessage ? "" : "duomira-cli: ") + problem.message + "\n";
+  if (!problem.detail.empty()) text += problem.detail + "\n";
+  if (!problem.showUsage) return text;
+  if (command == nullptr) {
+    return text + "usage: duomira-cli COMMAND [ARGUMENT]... [OPTION]...\nTry 'duomira-cli --help' for more information.\n";
   }
-  return nullptr;
+  return text + "usage: " + ShortUsage(*command) + "\nTry 'duomira-cli " + command->name + " --help' for more information.\n";
 }
 
-std::string UsageMessage(const std::string& problem, const std::string& usage) {
-  return "duomira-cli: " + problem + "\n" + usage;
-}
-
-// Runs a command whose arguments parsed; whatever it throws ends it with a message.
+// Runs a command whose arguments parsed; whatever it throws ends it with its message and
+// the detail line with the system's reason.
 int RunCommand(const Command& command, const Arguments& arguments, Outputs& outputs) {
   int status = kExitFailure;
   try {
     status = command.run(command, arguments, outputs);
     outputs.out.Flush();
   } catch (...) {
-    outputs.err.Line(platform::MessageForCurrentException());
+    const platform::ErrorReport report = platform::ReportForCurrentException();
+    outputs.err.Line(report.message);
+    if (!report.detail.empty()) outputs.err.Line(report.detail);
     status = kExitFailure;
   }
   try {
@@ -47,114 +45,41 @@ int RunCommand(const Command& command, const Arguments& arguments, Outputs& outp
   return status;
 }
 
-// The encoding --encoding chooses, or the fallback where it is not given.
-std::optional<TextEncoding> ParseEncoding(const Arguments& arguments, TextEncoding fallback, std::string& problem) {
-  if (!arguments.Has("encoding")) return fallback;
-  const std::optional<int> index = ParseChoice(arguments, "encoding", {"utf-8", "gbk"}, problem);
-  if (!index) return std::nullopt;
-  return *index == 1 ? TextEncoding::kGbk : TextEncoding::kUtf8;
-}
-
-// The language of the messages and the text reports: Chinese unless --lang chooses another.
-std::optional<texts::Language> ParseLanguage(const Arguments& arguments, std::string& problem) {
-  if (!arguments.Has("lang")) return texts::Language::kChinese;
-  const std::optional<int> index = ParseChoice(arguments, "lang", {"zh", "en"}, problem);
-  if (!index) return std::nullopt;
-  return *index == 1 ? texts::Language::kEnglish : texts::Language::kChinese;
+// The value an option of the program's own (--encoding, --lang) is given, found before the
+// command line is parsed, so that even a message about the command line comes in the
+// encoding and the language asked for. nullopt where it is not given or not one it takes.
+std::optional<std::string> ValueAsked(const Command& command, const std::vector<std::string>& args, std::string_view name) {
+  const Option* option = command.FindOption(name);
+  if (option == nullptr) return std::nullopt;
+  std::optional<std::string> asked;
+  const std::string spelled = "--" + option->name;
+  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+    std::optional<std::string> value;
+    if (args[i] == spelled && i + 1 < args.size()) value = args[i + 1];
+    if (args[i].starts_with(spelled + "=")) value = args[i].substr(spelled.size() + 1);
+    if (std::optional<std::string> accepted = value ? AcceptedValue(*option, *value) : std::nullopt) asked = std::move(accepted);
+  }
+  return asked;
 }
 
 }  // namespace
 
-std::string Usage() {
-  std::string usage;
-  for (const Command* command : kCommands) usage += std::string(usage.empty() ? "usage: " : "       ") + command->usage + "\n";
-  return usage + "       duomira-cli --help | --version\n" +
-         "every command also takes --lang zh|en, the language of its messages and text reports (default zh)\n";
-}
-
-int UsageError(TextOutput& err, const std::string& problem, const std::string& usage) {
-  err.Line(UsageMessage(problem, "usage: " + usage));
+int UsageError(TextOutput& err, const UsageProblem& problem, const Command* command) {
+  err.Write(UsageText(problem, command));
   return kExitFailure;
 }
 
-namespace {
-
-// The table's formats, of those only the ones that can be written when `written`.
-std::vector<const image::FormatEntry*> ListedFormats(bool written) {
-  std::vector<const image::FormatEntry*> listed;
-  for (const image::FormatEntry& entry : image::Formats()) {
-    if (!written || entry.write != nullptr) listed.push_back(&entry);
-  }
-  return listed;
-}
-
-std::vector<std::string> NamesOf(const std::vector<const image::FormatEntry*>& formats) {
-  std::vector<std::string> names;
-  for (const image::FormatEntry* entry : formats) names.emplace_back(entry->name);
-  return names;
-}
-
-}  // namespace
-
-std::string FormatNames(bool written) {
-  std::string names;
-  for (const std::string& name : NamesOf(ListedFormats(written))) names += (names.empty() ? "" : "|") + name;
-  return names;
-}
-
-std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem) {
-  const std::vector<const image::FormatEntry*> formats = ListedFormats(false);
-  std::vector<std::string> choices = NamesOf(formats);
-  choices.insert(choices.begin(), "auto");
-  const std::optional<int> index = ParseChoice(arguments, option, choices, problem);
-  if (!index) return std::nullopt;
-  if (*index == 0) return image::FormatChoice();
-  return image::FormatChoice(formats[static_cast<std::size_t>(*index) - 1]->format);
-}
-
-std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem) {
-  const std::vector<const image::FormatEntry*> formats = ListedFormats(true);
-  const std::optional<int> index = ParseChoice(arguments, "to", NamesOf(formats), problem);
-  if (!index) return std::nullopt;
-  return formats[static_cast<std::size_t>(*index)]->format;
-}
-
-std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
-                                               const std::string& suffix, std::string& problem) {
-  const std::optional<image::FormatChoice> format = ParseFormat(arguments, "format" + suffix, problem);
-  if (!format) return std::nullopt;
-  return image::FileBlock{std::string(label),
-                          fileName,
-                          *format,
-                          arguments.OptionOr("fill" + suffix, std::string(image::kDefaultFill)),
-                          arguments.OptionOr("base" + suffix, std::string(image::kDefaultBase)),
-                          arguments.Has("strict")};
-}
-
-void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {
-  for (const image::FileWarning& warning : warnings) err.Line(image::DetailLine(warning.fileName, warning.warning));
-}
-
-std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem) {
-  const std::string text = arguments.OptionOr(option, "");
-  std::uint64_t count = 0;
-  const bool digits = !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits) {
-    problem = "invalid value for --" + option + ": " + text;
-    return std::nullopt;
-  }
-  for (const char c : text) count = count * 10 + static_cast<std::uint64_t>(c - '0');
-  return count;
-}
-
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TextEncoding defaultEncoding) {
-  // Until the encoding is known only ASCII is printed, straight to the streams.
+  // Chinese, the program's first language, unless --lang chooses another below.
+  texts::SetLanguage(texts::Language::kChinese);
+  // Until the encoding is known only ASCII is printed, straight to the streams; a file
+  // block's own message waits for it.
   if (args.empty()) {
-    err << UsageMessage("no command given", Usage());
+    err << UsageText({"no command given"}, nullptr);
     return kExitFailure;
   }
   if (IsHelp(args[0])) {
-    out << Usage();
+    out << ProgramHelp();
     return kExitSuccess;
   }
   if (IsVersion(args[0])) {
@@ -163,30 +88,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const Command* command = FindCommand(args[0]);
   if (command == nullptr) {
-    err << UsageMessage("unknown command " + args[0], Usage());
+    err << UsageText({"unknown command '" + args[0] + "'"}, nullptr);
     return kExitFailure;
   }
-  const std::string usage = std::string("usage: ") + command->usage + "\n";
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (rest.size() == 1 && IsHelp(rest[0])) {
-    out << usage;
+  texts::SetLanguage(
+      texts::LanguageByCode(ValueAsked(*command, args, kLanguageOption).value_or("")).value_or(texts::Language::kChinese));
+  auto parsed = ParseArguments(*command, std::vector<std::string>(args.begin() + 1, args.end()));
+  const Arguments* arguments = std::get_if<Arguments>(&parsed);
+  if (arguments != nullptr && arguments->Has(kHelpOption)) {
+    out << CommandHelp(*command);
     return kExitSuccess;
   }
 
-  std::set<std::string> options = command->options;
-  options.insert("encoding");
-  options.insert("lang");
-  std::string problem;
-  const auto arguments = ParseArguments(rest, options, command->flags, problem);
-  const auto encoding = arguments ? ParseEncoding(*arguments, defaultEncoding, problem) : std::nullopt;
-  const auto language = encoding ? ParseLanguage(*arguments, problem) : std::nullopt;
-  if (!arguments || !encoding || !language) {
-    err << UsageMessage(problem, usage);
-    return kExitFailure;
-  }
-  texts::SetLanguage(*language);
-
-  const TextEncoding chosen = *encoding;
+  const std::optional<std::string> encoding = ValueAsked(*command, args, kEncodingOption);
+  const TextEncoding chosen = !encoding ? defaultEncoding : *encoding == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
   if (chosen == TextEncoding::kGbk) {
     // Where GBK cannot be had, not even the message saying so could be written in it:
     // found out before the outputs turn to GBK, the message goes out as it stands.
@@ -199,7 +114,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   TextOutput encodedOut(out, chosen);
   TextOutput encodedErr(err, chosen);
-  Outputs outputs{encodedOut, encodedErr};
+  if (arguments == nullptr) {
+    try {
+      UsageError(encodedErr, std::get<UsageProblem>(parsed), command);
+      encodedErr.Flush();
+    } catch (...) {
+      // stderr itself failed: nothing is left to tell it on
+    }
+    return kExitFailure;
+  }
+  Outputs outputs{encodedOut, encodedErr, arguments->Has(kQuietOption)};
   return RunCommand(*command, *arguments, outputs);
 }
 

@@ -1,59 +1,46 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/cli.h"
+#include "cli/option.h"
 #include "cli/text_output.h"
-#include "image/image_loader.h"
 
 namespace duomira::cli {
 
-// Where a command writes: stdout and stderr in the chosen encoding.
+// Where a command writes: stdout and stderr in the chosen encoding, and whether the user
+// asked for quiet (no report, no hints: only the exit status and the errors).
 struct Outputs {
   TextOutput& out;
   TextOutput& err;
+  bool quiet = false;
 };
 
-// One command of duomira-cli: its name, its line of the usage text, the options (with a
-// value) it takes besides --encoding, its flags (without), and what it does with them.
+// A positional argument of a command.
+struct Operand {
+  std::string name;                   // as the usage shows it: "FILE1"
+  ValueKind kind = ValueKind::kFile;  // kFile, or kChoice for the name of a command
+  bool optional = false;
+};
+
+struct Command;
+
+using CommandRun = int (*)(const Command& self, const Arguments& arguments, Outputs& outputs);
+
+// One command of duomira-cli, the one place that says all about it: the help, the manual
+// page, the completion and the parser all come from its entry in the command table.
 struct Command {
-  const char* name;
-  std::string usage;
-  std::set<std::string> options;
-  std::set<std::string> flags;
-  int (*run)(const Command& self, const Arguments& arguments, Outputs& outputs);
+  std::string name;
+  std::string summary = {};      // one line for the list of commands
+  std::string description = {};  // paragraphs (separated by an empty line) for its help
+  std::vector<Operand> operands = {};
+  std::vector<Option> options = {};  // the command's own, then the ones every command of work takes
+  CommandRun run = nullptr;
+
+  const Option* FindOption(std::string_view name) const;
+  const Option* FindShortOption(char name) const;
 };
-
-// Reports a mistake in the command line with the command's usage; returns kExitFailure.
-int UsageError(TextOutput& err, const std::string& problem, const std::string& usage);
-
-// The names of the formats in the format table, "bin|hex|...", of those only that can be
-// written when `written`.
-std::string FormatNames(bool written);
-
-// A file block's format choice: auto (by extension, an empty choice) or a format's name;
-// nullopt (problem set) for any other value.
-std::optional<image::FormatChoice> ParseFormat(const Arguments& arguments, const std::string& option, std::string& problem);
-
-// The format to write, by its name after --to; one the format table can write.
-std::optional<image::FileFormat> ParseTarget(const Arguments& arguments, std::string& problem);
-
-// The file block of a command's input: its label, the file, the format, fill and base
-// options named with `suffix` ("" for --format, --fill, --base; "1" for --format1, ...) and
-// the --strict flag. nullopt with problem set when the format is no choice.
-std::optional<image::FileBlock> ParseFileBlock(const Arguments& arguments, std::string_view label, const std::string& fileName,
-                                               const std::string& suffix, std::string& problem);
-
-// Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
-void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
-
-// A count of lines: decimal digits. nullopt (problem set) otherwise.
-std::optional<std::uint64_t> ParseCount(const Arguments& arguments, const std::string& option, std::string& problem);
 
 }  // namespace duomira::cli

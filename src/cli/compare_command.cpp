@@ -1,76 +1,94 @@
 #include "cli/compare_command.h"
 
+#include "cli/cli.h"
+#include "cli/inputs.h"
+#include "cli/option_checks.h"
 #include "cli/stream_message_sink.h"
 #include "compare/csv_report.h"
+#include "compare/image_comparison.h"
 #include "compare/json_report.h"
 #include "compare/lines_report.h"
 #include "compare/ranges_report.h"
 #include "compare/summary_report.h"
-#include "operations/compare_blocks.h"
 
 namespace duomira::cli {
 namespace {
 
-enum class ReportForm { kLines, kRanges, kSummary, kJson, kCsv };
-
-int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs) {
-  std::string problem;
-  if (arguments.positionals.size() != 2) return UsageError(outputs.err, "compare needs FILE1 and FILE2", self.usage);
-  const auto block1 = ParseFileBlock(arguments, image::kFile1Label, arguments.positionals[0], "1", problem);
-  const auto block2 = ParseFileBlock(arguments, image::kFile2Label, arguments.positionals[1], "2", problem);
-  const auto mode =
-      ParseChoice(arguments, "mode", {compare::kCompareModeNames.begin(), compare::kCompareModeNames.end()}, problem);
-  const auto form = ParseChoice(arguments, "report", {"lines", "ranges", "summary", "json", "csv"}, problem);
-  if (!block1 || !block2 || !mode || !form) return UsageError(outputs.err, problem, self.usage);
-  const auto report = static_cast<ReportForm>(*form);
-  std::optional<std::uint64_t> maxLines;
-  if (arguments.Has("max-lines")) {
-    if (report != ReportForm::kLines && report != ReportForm::kCsv) {
-      return UsageError(outputs.err, "--max-lines needs --report lines or csv", self.usage);
-    }
-    maxLines = ParseCount(arguments, "max-lines", problem);
-    if (!maxLines) return UsageError(outputs.err, problem, self.usage);
+compare::CompareMode ModeNamed(const std::string& name) {
+  for (std::size_t k = 0; k < compare::kCompareModeNames.size(); ++k) {
+    if (compare::kCompareModeNames[k] == name) return static_cast<compare::CompareMode>(k);
   }
-  const bool withLines = arguments.Has("with-lines");
-  if (withLines && report != ReportForm::kJson) return UsageError(outputs.err, "--with-lines needs --report json", self.usage);
+  return compare::CompareMode::kUsedOnly;
+}
 
-  // A report keeps only what its form tells: the summary nothing per difference, the ranges
-  // nothing per address.
-  compare::ReportDetail detail = compare::ReportDetail::kLines;
-  if (report == ReportForm::kSummary) detail = compare::ReportDetail::kTotals;
-  if (report == ReportForm::kRanges || (report == ReportForm::kJson && !withLines)) detail = compare::ReportDetail::kRanges;
-  StreamMessageSink sink(outputs.err);
-  const std::optional<compare::Comparison> comparison =
-      operations::CompareFileBlocks({*block1, {}}, {*block2, {}}, static_cast<compare::CompareMode>(*mode), sink, detail);
-  if (!comparison) return kExitFailure;
-  ShowWarnings(comparison->warnings1, outputs.err);
-  ShowWarnings(comparison->warnings2, outputs.err);
-
+void WriteReport(const compare::Comparison& comparison, const Arguments& arguments, Outputs& outputs) {
+  const std::string form = arguments.Value("report");
+  std::optional<std::uint64_t> maxLines;
+  if (arguments.Has("max-lines")) maxLines = std::stoull(arguments.Value("max-lines"));
   // Straight into the output blocks: a report may run to millions of lines.
-  switch (report) {
-    case ReportForm::kLines: compare::WriteLinesReport(comparison->report, outputs.out, maxLines); break;
-    case ReportForm::kRanges: compare::WriteRangesReport(comparison->report, outputs.out); break;
-    case ReportForm::kSummary: compare::WriteSummaryReport(*comparison, outputs.out); break;
-    case ReportForm::kJson: compare::WriteJsonReport(*comparison, outputs.out, withLines); break;
-    case ReportForm::kCsv: compare::WriteCsvReport(comparison->report, outputs.out, maxLines); break;
+  if (form == "ranges") {
+    compare::WriteRangesReport(comparison.report, outputs.out);
+  } else if (form == "summary") {
+    compare::WriteSummaryReport(comparison, outputs.out);
+  } else if (form == "json") {
+    compare::WriteJsonReport(comparison, outputs.out, arguments.Has("with-lines"));
+  } else if (form == "csv") {
+    // The note on what was left out is no record: it goes to stderr.
+    const std::uint64_t leftOut = compare::WriteCsvReport(comparison.report, outputs.out, maxLines);
+    if (leftOut != 0) outputs.err.Line(compare::MoreLinesNote(leftOut));
+  } else {
+    compare::WriteLinesReport(comparison.report, outputs.out, maxLines);
   }
   outputs.out.Flush();
   // The lines read their bytes from the images: a file cut short meanwhile gave zeros.
-  comparison->image1.EnsureIntact();
-  comparison->image2.EnsureIntact();
-  return comparison->report.FoundDifferences() ? kExitDifferent : kExitSuccess;
+  comparison.image1.EnsureIntact();
+  comparison.image2.EnsureIntact();
+}
+
+// A report keeps only what its form tells: the summary (and quiet mode) nothing per
+// difference, the ranges nothing per address.
+compare::ReportDetail DetailOf(const Arguments& arguments, bool quiet) {
+  const std::string form = arguments.Value("report");
+  if (quiet || form == "summary") return compare::ReportDetail::kTotals;
+  if (form == "ranges" || (form == "json" && !arguments.Has("with-lines"))) return compare::ReportDetail::kRanges;
+  return compare::ReportDetail::kLines;
 }
 
 }  // namespace
 
-const Command kCompareCommand{
-    "compare",
-    "duomira-cli compare FILE1 FILE2 [--format1 auto|" + FormatNames(false) + "] [--format2 auto|" + FormatNames(false) +
-        "] [--fill1 TEXT] [--fill2 TEXT] [--base1 ADDR] [--base2 ADDR] [--mode used|whole|filled] "
-        "[--report lines|ranges|summary|json|csv] [--max-lines N] [--with-lines] [--strict] [--encoding utf-8|gbk]",
-    {"format1", "format2", "fill1", "fill2", "base1", "base2", "mode", "report", "max-lines"},
-    {"with-lines", "strict"},
-    RunCompare,
-};
+int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs) {
+  if (arguments.operands[0] == "-" && arguments.operands[1] == "-") {
+    return UsageError(outputs.err, {"FILE1 and FILE2 cannot both be standard input"}, self);
+  }
+  const image::FileBlock block1 = InputBlock(arguments, 0, "1");
+  const image::FileBlock block2 = InputBlock(arguments, 1, "2");
+  StreamMessageSink sink(outputs.err);
+  std::optional<image::LoadedImage> image1 = LoadInput(block1, sink);
+  if (!image1) return kExitFailure;
+  ShowWarnings(image1->warnings, outputs.err);
+  std::optional<image::LoadedImage> image2 = LoadInput(block2, sink);
+  if (!image2) return kExitFailure;
+  ShowWarnings(image2->warnings, outputs.err);
+  const Situation situation{{{"FILE1", image1->format()}, {"FILE2", image2->format()}}, std::nullopt};
+  if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
+    return UsageError(outputs.err, {*problem, {}, false}, self);
+  }
+  for (const auto& [block, image, option] :
+       {std::tuple(&block1, &*image1, "format1"), std::tuple(&block2, &*image2, "format2")}) {
+    if (const std::optional<std::string> hint = InputFormatHint(*block, *image, option)) Hint(outputs, *hint);
+  }
+
+  const compare::CompareMode mode = ModeNamed(arguments.Value("mode"));
+  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet));
+  const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;
+  if (!outputs.quiet) {
+    std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
+    std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
+    WriteReport(compare::Comparison{block1, block2, mode, std::move(*image1), std::move(*image2), std::move(report),
+                                    std::move(warnings1), std::move(warnings2)},
+                arguments, outputs);
+  }
+  return status;
+}
 
 }  // namespace duomira::cli

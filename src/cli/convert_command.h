@@ -4,8 +4,8 @@
 
 namespace duomira::cli {
 
-// convert INPUT OUTPUT --to FORMAT: loads INPUT as file block "文件1" and writes it in a
-// format the format table can write (BIN from address 0 or from --base, HEX, S-record).
-extern const Command kConvertCommand;
+// convert INPUT OUTPUT: loads INPUT as file block "文件1" and writes it in a format the
+// format table can write, the one --to names or OUTPUT's extension.
+int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs);
 
 }  // namespace duomira::cli

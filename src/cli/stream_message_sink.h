@@ -5,14 +5,14 @@
 
 namespace duomira::cli {
 
-// Shows the core's messages as lines on an output (stderr in duomira-cli), at once, a
-// detail line before its message, so that the message stays the last line.
+// Shows the core's messages as lines on an output (stderr in duomira-cli), at once: the
+// message, then its detail line (where and why) where it has one.
 class StreamMessageSink : public platform::MessageSink {
  public:
   explicit StreamMessageSink(TextOutput& output) : output_(output) {}
   void ShowMessage(const std::string& text, const std::string& detail) override {
-    if (!detail.empty()) output_.Line(detail);
     output_.Line(text);
+    if (!detail.empty()) output_.Line(detail);
     output_.Flush();
   }
 

@@ -2,19 +2,18 @@
 
 #include <cstring>
 
-#include "compare/lines_report.h"
 #include "image/hex_digits.h"
 #include "platform/line_batch.h"
 
 namespace duomira::compare {
 namespace {
 
-// "AAAAAAAA,B1,B2,file2-only" and CR LF.
-constexpr std::size_t kMaxRecord = 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
+// "0xAAAAAAAA,B1,B2,file2-only" and CR LF.
+constexpr std::size_t kMaxRecord = 2 + 8 + 1 + 2 + 1 + 2 + 1 + 10 + 2;
 
 }  // namespace
 
-void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
+std::uint64_t WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std::optional<std::uint64_t> maxLines) {
   out.Write("address,file1,file2,kind\r\n");
   const std::uint64_t count = report.Totals().differing();
   const std::uint64_t shown = std::min(maxLines.value_or(count), count);
@@ -22,7 +21,10 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
   report.ForEachDifference(
       [&records](Difference d) {
         char* const record = records.Room();
-        char* p = image::PutAddress(record, d.address, 8);
+        char* p = record;
+        *p++ = '0';
+        *p++ = 'x';
+        p = image::PutAddress(p, d.address, 8);
         *p++ = ',';
         if (d.kind != DifferenceKind::kFile1Empty) p = image::PutHexByte(p, d.byte1);
         *p++ = ',';
@@ -37,8 +39,7 @@ void WriteCsvReport(const DifferenceReport& report, platform::TextSink& out, std
       },
       static_cast<std::size_t>(shown));
   records.Finish();
-  // The machine-readable forms do not follow the language: the note stays as it was.
-  if (shown < count) out.Write(MoreLinesNote(count - shown, texts::Language::kChinese) + ",,,\r\n");
+  return count - shown;
 }
 
 }  // namespace duomira::compare

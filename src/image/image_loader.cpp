@@ -75,10 +75,13 @@ FormatChoice FormatChoiceFromIndex(int index) {
 
 std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
   if (!platform::FileExists(block.fileName)) {
-    sink.ShowMessage(FileMissingMessage(block.label));
+    sink.ShowMessage(FileMissingMessage(block.label), platform::MissingFileDetail(block.fileName));
     return std::nullopt;
   }
-  platform::ByteBuffer content = platform::MapWholeFile(block.fileName);
+  return LoadImageContent(block, platform::MapWholeFile(block.fileName), sink);
+}
+
+std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
   const FormatEntry& format = ChooseFormat(block, content.bytes());
   if (format.read == nullptr) return LoadBin(block, std::move(content), sink);
   return LoadRecords(block, format, content, sink);

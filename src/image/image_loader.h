@@ -8,6 +8,7 @@
 #include "image/block_messages.h"
 #include "image/firmware_image.h"
 #include "image/read_result.h"
+#include "platform/byte_buffer.h"
 #include "platform/message_sink.h"
 
 namespace duomira::image {
@@ -56,13 +57,17 @@ struct LoadedImage : FirmwareImage {
 };
 
 // Loads a file block. On a failure of the user's input it hands the block's message to
-// sink and returns nullopt: a missing file (or a directory), a bad fill text for a format
-// that leaves addresses undefined (HEX, S-record, ELF), a file its format cannot read (the
-// message with a detail line that says where and why), a bad base text for BIN or a BIN
-// file that does not fit the address space from its base on; for a strict block also a
-// file its format read with warnings (the message with a detail line per warning). A BIN
-// file ignores a fill text it cannot use (fill 00 then). Platform errors propagate as
-// PlatformError.
+// sink and returns nullopt: a missing file (or a directory; its detail line says which), a
+// bad fill text for a format that leaves addresses undefined (HEX, S-record, ELF), a file
+// its format cannot read (the message with a detail line that says where and why), a bad
+// base text for BIN or a BIN file that does not fit the address space from its base on;
+// for a strict block also a file its format read with warnings (the message with a detail
+// line per warning). A BIN file ignores a fill text it cannot use (fill 00 then). Platform
+// errors propagate as PlatformError.
 std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink);
+
+// LoadImageFile on a content already read (standard input, a pipe): the block's file name
+// only names the file in messages and chooses the format by its extension.
+std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink);
 
 }  // namespace duomira::image

@@ -12,19 +12,21 @@ constexpr const char* kUnexpectedError = "Unexpected internal error";
 
 }  // namespace
 
-std::string MessageForCurrentException() {
+ErrorReport ReportForCurrentException() {
   try {
     throw;
   } catch (const PlatformError& error) {
-    return error.what();
+    return {error.what(), error.detail()};
   } catch (const std::bad_alloc&) {
-    return PlatformError::OutOfMemory().what();
+    return {PlatformError::OutOfMemory().what(), {}};
   } catch (const std::exception& error) {
     const std::string text = error.what();
-    return text.empty() ? kUnexpectedError : text;
+    return {text.empty() ? kUnexpectedError : text, {}};
   } catch (...) {
-    return kUnexpectedError;
+    return {kUnexpectedError, {}};
   }
 }
+
+std::string MessageForCurrentException() { return ReportForCurrentException().message; }
 
 }  // namespace duomira::platform

@@ -11,22 +11,31 @@
 #include <optional>
 
 #include "platform/cancellation.h"
+#include "platform/file_kind_posix.h"
 #include "platform/folders.h"
 #include "platform/platform_error.h"
 #include "platform/random_name.h"
+#include "platform/stream_output.h"
 #include "platform/unique_fd.h"
 
 namespace duomira::platform {
 namespace {
 
-// A symbolic link is followed, so that the file it names is replaced, not the link.
+// A symbolic link is followed, so that the file it names is replaced, not the link; also a
+// link that names a file yet to be made, which is then made.
 std::string ResolveTarget(const std::string& fileName) {
-  struct stat link {};
-  if (::lstat(fileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(fileName.c_str(), resolved) != nullptr) return resolved;
+  std::string path = fileName;
+  // As many links as the system itself follows in one name.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) break;
+    const std::string named(target, static_cast<std::size_t>(length));
+    path = named.front() == '/' ? named : FolderOf(path) + "/" + named;
   }
-  return fileName;
+  return path;
 }
 
 // The umask as the process started: setting it is the only portable way to learn it, and
@@ -84,8 +93,15 @@ bool NameTemporaryFile(TemporaryFile& temp, const std::string& folder, const std
   return false;
 }
 
+// The reasons of failures, told with the name the user gave. A write that wrote nothing
+// without an error has run into the end of its device.
+std::string WriteFailure(const std::string& fileName) { return FileReason(fileName, ErrnoText(errno == 0 ? ENOSPC : errno)); }
+std::string FileFailure(const std::string& fileName) { return FileReason(fileName, ErrnoText(errno)); }
+std::string FolderFailure(const std::string& fileName) { return FileReason(FolderAsNamed(fileName), ErrnoText(errno)); }
+
 bool WriteAll(int fd, std::span<const std::uint8_t> content) {
   while (!content.empty()) {
+    errno = 0;
     const ssize_t written = ::write(fd, content.data(), content.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
@@ -97,15 +113,16 @@ bool WriteAll(int fd, std::span<const std::uint8_t> content) {
 // Writes the parts straight to the temporary file.
 class TemporaryFileSink : public ContentSink {
  public:
-  explicit TemporaryFileSink(int fd) : fd_(fd) {}
+  TemporaryFileSink(int fd, const std::string& fileName) : fd_(fd), fileName_(fileName) {}
   void Write(std::span<const std::uint8_t> part) override {
     // A save asked to stop ends here; the target stays as it was.
     ThrowIfCancelled();
-    if (!WriteAll(fd_, part)) throw PlatformError::StreamWriteError();
+    if (!WriteAll(fd_, part)) throw PlatformError::StreamWriteError(WriteFailure(fileName_));
   }
 
  private:
   int fd_;
+  const std::string& fileName_;
 };
 
 void SyncFolder(const std::string& folder) {
@@ -116,6 +133,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce) {
+  if (WriteAsStream(fileName, produce)) return;
   const std::string target = ResolveTarget(fileName);
   const std::string folder = FolderOf(target);
 
@@ -126,14 +144,17 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
     // device node, and merely opening a device (a serial port) may act on it. It must be
     // writable by us and not marked read-only: a file whose mode grants nobody write
     // access stays as it is even for the superuser.
-    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0) throw PlatformError::CannotCreateFile(fileName);
+    if (!S_ISREG(info.st_mode)) {
+      throw PlatformError::CannotCreateFile(fileName, FileReason(fileName, NotARegularFileReason(info.st_mode)));
+    }
+    if ((info.st_mode & 0222) == 0) throw PlatformError::CannotCreateFile(fileName, FileReason(fileName, "is read-only"));
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!probe.valid()) throw PlatformError::CannotCreateFile(fileName);
+    if (!probe.valid()) throw PlatformError::CannotCreateFile(fileName, FileFailure(fileName));
     existing = info;
   }
 
   TemporaryFile temp = CreateTemporaryFile(folder, target);
-  if (!temp.fd.valid()) throw PlatformError::CannotCreateFile(fileName);
+  if (!temp.fd.valid()) throw PlatformError::CannotCreateFile(fileName, FolderFailure(target));
   auto discard = [&temp] {
     if (!temp.name.empty()) ::unlink(temp.name.c_str());
   };
@@ -144,10 +165,11 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
     [[maybe_unused]] const int ignored = ::fchown(temp.fd.get(), existing->st_uid, existing->st_gid);
   }
   if (::fchmod(temp.fd.get(), mode) != 0) {
+    const std::string reason = FileFailure(fileName);
     discard();
-    throw PlatformError::StreamWriteError();
+    throw PlatformError::StreamWriteError(reason);
   }
-  TemporaryFileSink sink(temp.fd.get());
+  TemporaryFileSink sink(temp.fd.get(), fileName);
   try {
     produce(sink);
   } catch (...) {
@@ -155,17 +177,22 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
     throw;
   }
   if (::fsync(temp.fd.get()) != 0) {
+    const std::string reason = WriteFailure(fileName);
     discard();
-    throw PlatformError::StreamWriteError();
+    throw PlatformError::StreamWriteError(reason);
   }
-  if (!NameTemporaryFile(temp, folder, target)) throw PlatformError::CannotCreateFile(fileName);
+  if (!NameTemporaryFile(temp, folder, target)) {
+    throw PlatformError::CannotCreateFile(fileName, FolderFailure(target));
+  }
   if (::close(temp.fd.release()) != 0) {
+    const std::string reason = WriteFailure(fileName);
     discard();
-    throw PlatformError::StreamWriteError();
+    throw PlatformError::StreamWriteError(reason);
   }
   if (::rename(temp.name.c_str(), target.c_str()) != 0) {
+    const std::string reason = FileFailure(fileName);
     discard();
-    throw PlatformError::CannotCreateFile(fileName);
+    throw PlatformError::CannotCreateFile(fileName, reason);
   }
   SyncFolder(folder);
 }

@@ -8,7 +8,9 @@
 #include "platform/folders.h"
 #include "platform/platform_error.h"
 #include "platform/random_name.h"
+#include "platform/stream_output.h"
 #include "platform/wide_text.h"
+#include "platform/windows_error_text.h"
 
 namespace duomira::platform {
 namespace {
@@ -58,6 +60,14 @@ bool IsReplaceable(const std::wstring& target, DWORD attributes) {
   const bool disk = ::GetFileType(probe) == FILE_TYPE_DISK;
   ::CloseHandle(probe);
   return disk;
+}
+
+// Why IsReplaceable refused an existing target, right after it did.
+std::string NotReplaceableReason(const std::string& fileName, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileReason(fileName, "is a directory");
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileReason(fileName, "is a device");
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileReason(fileName, "is read-only");
+  return FileReason(fileName, WindowsErrorText(::GetLastError()));
 }
 
 // The temporary file beside the target, hidden while it is written, under a name no
@@ -139,14 +149,20 @@ bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool ex
 }  // namespace
 
 void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce) {
+  if (WriteAsStream(fileName, produce)) return;
   const std::wstring target = fileName.empty() ? std::wstring() : ResolveTarget(FullPath(Utf8ToWide(fileName)));
   const std::string targetName = WideToUtf8(target);
   const DWORD attributes = fileName.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(target.c_str());
   const bool existing = attributes != INVALID_FILE_ATTRIBUTES;
-  if (fileName.empty() || (existing && !IsReplaceable(target, attributes))) throw PlatformError::CannotCreateFile(fileName);
+  if (fileName.empty()) throw PlatformError::CannotCreateFile(fileName);
+  if (existing && !IsReplaceable(target, attributes)) {
+    throw PlatformError::CannotCreateFile(fileName, NotReplaceableReason(fileName, attributes));
+  }
 
   TemporaryFile temp = CreateTemporaryFile(FolderOf(targetName), targetName);
-  if (temp.handle == INVALID_HANDLE_VALUE) throw PlatformError::CannotCreateFile(fileName);
+  if (temp.handle == INVALID_HANDLE_VALUE) {
+    throw PlatformError::CannotCreateFile(fileName, FileReason(FolderAsNamed(targetName), WindowsErrorText(::GetLastError())));
+  }
   const auto discard = [&temp] {
     if (temp.handle != INVALID_HANDLE_VALUE) ::CloseHandle(temp.handle);
     ::DeleteFileW(temp.name.c_str());

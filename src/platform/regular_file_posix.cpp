@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/file_kind_posix.h"
 #include "platform/platform_error.h"
 
 namespace duomira::platform {
@@ -18,10 +19,12 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 RegularFile::RegularFile(const std::string& fileName) {
   // O_NONBLOCK only so that opening a FIFO cannot hang; regular files ignore it.
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw PlatformError::CannotOpenFile(fileName, FileReason(fileName, ErrnoText(errno)));
   struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (fd >= 0) ::close(fd);
-    throw PlatformError::CannotOpenFile(fileName);
+  const std::string notRegular = ::fstat(fd, &info) != 0 ? ErrnoText(errno) : NotARegularFileReason(info.st_mode);
+  if (!notRegular.empty()) {
+    ::close(fd);
+    throw PlatformError::CannotOpenFile(fileName, FileReason(fileName, notRegular));
   }
   handle_ = fd;
 }
@@ -38,7 +41,7 @@ std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
   for (;;) {
     const ssize_t got = ::read(Fd(handle_), into, length);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw PlatformError::StreamReadError();
+    if (errno != EINTR) throw PlatformError::StreamReadError(ErrnoText(errno));
   }
 }
 

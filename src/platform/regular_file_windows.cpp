@@ -6,11 +6,22 @@
 
 #include "platform/platform_error.h"
 #include "platform/wide_text.h"
+#include "platform/windows_error_text.h"
 
 namespace duomira::platform {
 namespace {
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The detail line for a file that could not be opened, right after the attempt.
+std::string WhyNotOpened(const std::string& fileName, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || fileName.empty()) {
+    return FileReason(fileName, WindowsErrorText(fileName.empty() ? ERROR_FILE_NOT_FOUND : ::GetLastError()));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileReason(fileName, "is a directory");
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileReason(fileName, "is a device");
+  return FileReason(fileName, WindowsErrorText(::GetLastError()));
+}
 
 }  // namespace
 
@@ -25,10 +36,10 @@ RegularFile::RegularFile(const std::string& fileName) {
     file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   }
-  if (file == INVALID_HANDLE_VALUE) throw PlatformError::CannotOpenFile(fileName);
+  if (file == INVALID_HANDLE_VALUE) throw PlatformError::CannotOpenFile(fileName, WhyNotOpened(fileName, attributes));
   if (::GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);
-    throw PlatformError::CannotOpenFile(fileName);
+    throw PlatformError::CannotOpenFile(fileName, FileReason(fileName, "is a device"));
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }

@@ -295,7 +295,7 @@ class WindowViewsTest : public test::WindowFixture {
     WaitIdle(*window);
     QCOMPARE(
         test::ReadFile(csv),
-        std::string("address,file1,file2,kind\r\n00000002,03,00,both\r\n00000003,,FF,file2-only\r\n00000004,,00,file2-only\r\n"));
+        std::string("address,file1,file2,kind\r\n0x00000002,03,00,both\r\n0x00000003,,FF,file2-only\r\n0x00000004,,00,file2-only\r\n"));
     QCOMPARE(service_.dialogs[0].defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(service_.dialogs[1].defaultSuffix, QStringLiteral("json"));
     const std::string exported = test::ReadFile(json);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "support/cli_run.h"
 #include "support/hex_records.h"
 #include "support/temp_dir.h"
-#include "support/unopenable_file.h"
 
 namespace duomira::cli {
 namespace {
@@ -78,7 +78,9 @@ TEST_F(CompareCommandTest, ABuildAgainstADumpAtItsBase) {
   }
   const test::CliRun bad = RunCliWith({"compare", build, dump, "--base2", "0x"});
   EXPECT_EQ(bad.status, kExitFailure);
-  EXPECT_EQ(bad.err, "文件2起始地址错误,起始地址范围：0-FFFFFFFF\n");
+  EXPECT_EQ(
+      bad.err,
+      "文件2起始地址错误,起始地址范围：0-FFFFFFFF\n--base2 '0x': an address is hexadecimal, 0 to FFFFFFFF, with or without 0x\n");
 }
 
 TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
@@ -99,21 +101,23 @@ TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
 }
 
 TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
-  const test::UnopenableFile unopenable(dir, "fifo.bin");
-  const std::string& fifo = unopenable.name();
+  const std::string folder = dir.File("folder.bin");
+  std::filesystem::create_directory(test::PathOf(folder));
+  const std::string missing = dir.File("missing.hex");
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      // File 2 is never opened when file 1 fails (opening the FIFO would be an error).
-      {{"compare", dir.File("missing.hex"), fifo}, "文件1不存在！\n"},
-      {{"compare", hex, fifo, "--fill1", "XY"}, "文件1填充值错误,填充值范围：00-FF\n"},
-      {{"compare", hex, dir.File("missing.bin")}, "文件2不存在！\n"},
-      {{"compare", bin, hex, "--fill2", ""}, "文件2填充值错误,填充值范围：00-FF\n"},
+      // File 2 is never read when file 1 fails: its own message would follow.
+      {{"compare", missing, folder}, "文件1不存在！\n" + missing + ": No such file or directory\n"},
+      {{"compare", hex, folder}, "文件2不存在！\n" + folder + ": is a directory\n"},
+      {{"compare", hex, bin, "--fill1", "XY"},
+       "文件1填充值错误,填充值范围：00-FF\n--fill1 'XY': a byte is hexadecimal, 00 to FF, with or without 0x\n"},
+      {{"compare", bin, hex, "--fill2", ""},
+       "文件2填充值错误,填充值范围：00-FF\n--fill2 '': a byte is hexadecimal, 00 to FF, with or without 0x\n"},
       {{"compare", bin, dir.Write("bad.hex", ":00\r\n")},
-       dir.File("bad.hex") +
-           ":1: the record holds 1 byte, fewer than the 5 of count, address, type and checksum\n打开文件2出错!\n"},
-      {{"compare", hex, fifo}, "Cannot open file " + fifo + "\n"},
+       "打开文件2出错!\n" + dir.File("bad.hex") +
+           ":1: the record holds 1 byte, fewer than the 5 of count, address, type and checksum\n"},
   };
   for (const auto& c : cases) {
     const test::CliRun run = RunCliWith(c.args);
@@ -127,13 +131,15 @@ TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
 // decides where it is given.
 TEST_F(CompareCommandTest, TheDefaultEncodingYieldsToTheOption) {
   const std::vector<std::string> args = {"compare", dir.File("missing.hex"), bin};
+  const std::string detail = dir.File("missing.hex") + ": No such file or directory\n";
   const std::string gbkMessage =
       "\xCE\xC4\xBC\xFE"
-      "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n";
+      "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n" +
+      detail;
   EXPECT_EQ(RunCliWith(args, TextEncoding::kGbk).err, gbkMessage);
   std::vector<std::string> withOption = args;
   withOption.push_back("--encoding=utf-8");
-  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kGbk).err, "文件1不存在！\n");
+  EXPECT_EQ(RunCliWith(withOption, TextEncoding::kGbk).err, "文件1不存在！\n" + detail);
   withOption.back() = "--encoding=gbk";
   EXPECT_EQ(RunCliWith(withOption, TextEncoding::kUtf8).err, gbkMessage);
 }
@@ -146,31 +152,22 @@ TEST_F(CompareCommandTest, GbkEncodingAppliesToStdoutAndStderr) {
             "1 \xCE\xC4\xBC\xFE"
             "2\n0002:  03   00\n0003:  \xBF\xD5   FF\n"
             "0004:  \xBF\xD5   00\n");
+  const std::string gbkMissing =
+      "\xCE\xC4\xBC\xFE"
+      "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n" +
+      dir.File("missing.hex") + ": No such file or directory\n";
   run = RunCliWith({"compare", dir.File("missing.hex"), bin, "--encoding=gbk"});
-  EXPECT_EQ(run.err,
-            "\xCE\xC4\xBC\xFE"
-            "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n");
+  EXPECT_EQ(run.err, gbkMissing);
   run = RunCliWith({"convert", dir.File("missing.hex"), dir.File("out.bin"), "--to", "bin", "--encoding", "gbk"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.err, gbkMissing);
+  // A value the parser refuses comes in the encoding asked for after it.
+  run = RunCliWith({"compare", hex, bin, "--fill1", "1FF", "--encoding", "GBK"});
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
             "\xCE\xC4\xBC\xFE"
-            "1\xB2\xBB\xB4\xE6\xD4\xDA\xA3\xA1\n");
-}
-
-TEST(CompareUsageTest, BadUsage) {
-  const std::vector<std::string> cases[] = {
-      {"compare", "a.bin"},
-      {"compare", "a.bin", "b.bin", "c.bin"},
-      {"compare", "a.bin", "b.bin", "--mode", "all"},
-      {"compare", "a.bin", "b.bin", "--format1", "coff"},
-      {"compare", "a.bin", "b.bin", "--encoding", "latin1"},
-      {"compare", "a.bin", "b.bin", "--to", "bin"},
-  };
-  for (const auto& args : cases) {
-    const test::CliRun run = RunCliWith(args);
-    EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_NE(run.err.find("usage: duomira-cli compare FILE1 FILE2"), std::string::npos) << run.err;
-  }
+            "1\xCC\xEE\xB3\xE4\xD6\xB5\xB4\xED\xCE\xF3,\xCC\xEE\xB3\xE4\xD6\xB5"
+            "\xB7\xB6\xCE\xA7\xA3\xBA"
+            "00-FF");
 }
 
 }  // namespace

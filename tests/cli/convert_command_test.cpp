@@ -40,7 +40,7 @@ TEST_F(ConvertTest, HexToBinWithTheFillAndBack) {
   // The default fill is 00; HEX to HEX writes only the defined bytes.
   RunWith({"convert", hex, bin, "--to", "bin"});
   EXPECT_EQ(test::ReadFile(bin), std::string("\0\0\xA1\xA2", 4));
-  RunWith({"convert", hex, dir.File("again.hex"), "--to", "hex", "--fill", "FF"});
+  RunWith({"convert", hex, dir.File("again.hex"), "--to", "hex"});
   EXPECT_EQ(test::ReadFile(dir.File("again.hex")), test::HexText({test::DataRecord(2, {0xA1, 0xA2}), test::kEndRecord}));
 }
 
@@ -61,15 +61,21 @@ TEST_F(ConvertTest, FailuresExitWithTheSystemsMessage) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"convert", dir.File("missing.hex"), out, "--to", "bin"}, "文件1不存在！\n"},
-      {{"convert", hex, out, "--to", "bin", "--fill", "100"}, "文件1填充值错误,填充值范围：00-FF\n"},
-      {{"convert", hex, out, "--to", "bin", "--fill", ""}, "文件1填充值错误,填充值范围：00-FF\n"},
-      {{"convert", bad, out, "--to", "hex"}, bad + ":1: checksum is FF, the record needs FE\n打开文件1出错!\n"},
-      {{"convert", hex, out, "--to", "bin", "--base", "zz"}, "文件1起始地址错误,起始地址范围：0-FFFFFFFF\n"},
+      {{"convert", dir.File("missing.hex"), out, "--to", "bin"},
+       "文件1不存在！\n" + dir.File("missing.hex") + ": No such file or directory\n"},
+      {{"convert", hex, out, "--to", "bin", "--fill", "100"},
+       "文件1填充值错误,填充值范围：00-FF\n--fill '100': a byte is hexadecimal, 00 to FF, with or without 0x\n"},
+      {{"convert", bad, out, "--to", "hex"}, "打开文件1出错!\n" + bad + ":1: checksum is FF, the record needs FE\n"},
+      {{"convert", hex, out, "--to", "bin", "--base", "zz"},
+       "文件1起始地址错误,起始地址范围：0-FFFFFFFF\n--base 'zz': an address is hexadecimal, 0 to FFFFFFFF, with or "
+       "without 0x, or lowest\n"},
       // The bytes below a base above the lowest address would be lost.
       {{"convert", hex, out, "--to", "bin", "--base", "3"}, "文件1起始地址错误,起始地址00000003高于最低地址00000002\n"},
-      {{"convert", hex, dir.File("no/out.bin"), "--to", "bin"}, "Cannot create file " + dir.File("no/out.bin") + "\n"},
-      {{"convert", hex, dir.path().string(), "--to", "hex"}, "Cannot create file " + dir.path().string() + "\n"},
+      // The reason names the folder that is missing, or the target that is no file.
+      {{"convert", hex, dir.File("no/out.bin"), "--to", "bin"},
+       "Cannot create file " + dir.File("no/out.bin") + "\n" + dir.File("no") + "/: No such file or directory\n"},
+      {{"convert", hex, dir.File("."), "--to", "hex"},
+       "Cannot create file " + dir.File(".") + "\n" + dir.File(".") + ": is a directory\n"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunWith(c.args);
@@ -131,49 +137,7 @@ TEST_F(ConvertTest, SrecAndElf) {
   // Read as S-records, the same file fails on its first line.
   run = RunWith({"convert", named, dir.File("x.hex"), "--to", "hex", "--format", "srec"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, named + ":1: the line starts with byte 0x7F, not with 'S'\n打开文件1出错!\n");
-}
-
-const std::string kConvertUsage = "usage: duomira-cli convert INPUT OUTPUT --to bin|hex|srec";
-
-TEST(CliUsageTest, BadUsageExitsWithTheUsage) {
-  const struct {
-    std::vector<std::string> args;
-    std::string usage;
-  } cases[] = {
-      {{}, Usage()},
-      {{"frobnicate"}, Usage()},
-      {{"convert", "in.hex", "out.bin"}, kConvertUsage},
-      {{"convert", "in.hex", "--to", "bin"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "extra", "--to", "bin"}, kConvertUsage},
-      // ELF is only read.
-      {{"convert", "in.hex", "out.bin", "--to", "elf"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--format", "coff"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--colour", "red"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--to", "hex"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to"}, kConvertUsage},
-      {{"convert", "in.hex", "out.bin", "--to", "bin", "--encoding", "latin1"}, kConvertUsage},
-  };
-  for (const auto& c : cases) {
-    const CliRun run = RunWith(c.args);
-    EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(c.usage), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
-  }
-}
-
-TEST(CliUsageTest, HelpPrintsTheUsage) {
-  for (const char* help : {"--help", "-h"}) {
-    const CliRun run = RunWith({help});
-    EXPECT_EQ(run.status, kExitSuccess);
-    EXPECT_EQ(run.out, Usage());
-    EXPECT_EQ(run.err, "");
-  }
-  const CliRun run = RunWith({"convert", "--help"});
-  EXPECT_EQ(run.status, kExitSuccess);
-  EXPECT_EQ(run.out.rfind(kConvertUsage, 0), 0u);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + named + ":1: the line starts with byte 0x7F, not with 'S'\n");
 }
 
 }  // namespace

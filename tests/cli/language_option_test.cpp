@@ -31,11 +31,17 @@ TEST(LanguageOptionTest, EnglishOnlyWhenAsked) {
        "Addr  File1 File2\n0002:  03   00\n0003:  --   FF\n0004:  --   00\nThe file lengths or address ranges differ\n"
        "File 1 address range: 0000---0005\nFile 2 address range: 0000---0006\n",
        ""},
-      {{"compare", hex, dir.File("gone.bin"), "--lang=en"}, kExitFailure, "", "File 2 does not exist!\n"},
+      {{"compare", hex, dir.File("gone.bin"), "--lang=en"},
+       kExitFailure,
+       "",
+       "File 2 does not exist!\n" + dir.File("gone.bin") + ": No such file or directory\n"},
       {{"compare", hex, hex, "--lang", "en"}, kExitSuccess, "No differences!\n", ""},
       {{"compare", hex, hex}, kExitSuccess, "没有差异!\n", ""},
       {{"compare", hex, hex, "--lang", "zh"}, kExitSuccess, "没有差异!\n", ""},
-      {{"info", dir.File("gone.bin")}, kExitFailure, "", "文件1不存在！\n"},
+      {{"info", dir.File("gone.bin")},
+       kExitFailure,
+       "",
+       "文件1不存在！\n" + dir.File("gone.bin") + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const test::CliRun run = RunCliWith(c.args);
@@ -45,7 +51,10 @@ TEST(LanguageOptionTest, EnglishOnlyWhenAsked) {
   }
   const test::CliRun wrong = RunCliWith({"compare", hex, bin, "--lang", "fr"});
   EXPECT_EQ(wrong.status, kExitFailure);
-  EXPECT_NE(wrong.err.find("invalid value for --lang: fr"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.err.substr(0, wrong.err.find('\n')), "duomira-cli: invalid value 'fr' for --lang: choose zh or en");
+  // The language is asked for before the command line is read: its messages speak it too.
+  EXPECT_EQ(RunCliWith({"compare", hex, bin, "--fill1", "1FF", "--lang", "EN"}).err,
+            "File 1: bad fill value, it must be 00 to FF\n--fill1 '1FF': a byte is hexadecimal, 00 to FF, with or without 0x\n");
 
   const std::string english = RunCliWith({"compare", hex, bin, "--report", "json", "--lang", "en"}).out;
   EXPECT_EQ(RunCliWith({"compare", hex, bin, "--report", "json"}).out, english);

@@ -64,7 +64,7 @@ TEST_F(LoadWarningsTest, ConvertTellsEachDoubtAndGoesOn) {
 
     run = RunCliWith({"convert", file, out, "--to", "bin", "--strict"});
     EXPECT_EQ(run.status, kExitFailure) << c.name;
-    EXPECT_EQ(run.err, file + c.warning + "\n打开文件1出错!\n");
+    EXPECT_EQ(run.err, "打开文件1出错!\n" + file + c.warning + "\n");
     EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
   }
 }
@@ -75,7 +75,7 @@ TEST_F(LoadWarningsTest, ATextWithoutRecordsFails) {
   const std::string out = dir.File("out.bin");
   const CliRun run = RunCliWith({"convert", binary, out, "--to", "bin"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, binary + ": no records\n打开文件1出错!\n");
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + binary + ": no records\n");
   EXPECT_FALSE(std::filesystem::exists(out));
   // An empty BIN file is a valid empty image.
   EXPECT_EQ(RunCliWith({"info", dir.Write("empty.bin", ""), "--strict"}).status, kExitSuccess);
@@ -91,7 +91,7 @@ TEST_F(LoadWarningsTest, CompareAndInfoKeepTheirStatusUnlessStrict) {
   // Strict, the first file in doubt stops the comparison.
   run = RunCliWith({"compare", sound, cut, "--strict"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, cutWarning + "打开文件2出错!\n");
+  EXPECT_EQ(run.err, "打开文件2出错!\n" + cutWarning);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(RunCliWith({"compare", sound, sound, "--strict"}).status, kExitSuccess);
 
@@ -100,7 +100,7 @@ TEST_F(LoadWarningsTest, CompareAndInfoKeepTheirStatusUnlessStrict) {
   EXPECT_EQ(run.err, cutWarning);
   run = RunCliWith({"info", cut, "--strict"});
   EXPECT_EQ(run.status, kExitFailure);
-  EXPECT_EQ(run.err, cutWarning + "打开文件1出错!\n");
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + cutWarning);
   EXPECT_EQ(run.out, "");
 }
 

@@ -28,9 +28,9 @@ class ReportOptionsTest : public ::testing::Test {
  protected:
   test::TempDir dir;
   // A build at 0x08000000 with a gap, and a dump of the device read back from there.
-  const std::string build = dir.Write(
-      "build.hex",
-      test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4}), test::DataRecord(8, {9, 10})}));
+  const std::string build =
+      dir.Write("build.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4}),
+                                            test::DataRecord(8, {9, 10}), test::kEndRecord}));
   const std::string dump = dir.Write("dump.bin", std::string("\x01\x22\x03\x04\xFF\x00\xFF\xFF\x09\x0A\xFF\xFF", 12));
   std::vector<std::string> Compare(const std::string& report, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"compare", build,    dump,    "--base2",  "08000000", "--fill1",
@@ -72,9 +72,12 @@ TEST_F(ReportOptionsTest, CsvAndJsonReadBackByPython) {
                   "python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=\"\"))); "
                   "print(len(rows), rows[0], rows[1], rows[2])' '" +
                       csvFile + "'"),
-            "8 ['address', 'file1', 'file2', 'kind'] ['08000001', '02', '22', 'both'] ['08000004', '', 'FF', 'file2-only']\n");
+            "8 ['address', 'file1', 'file2', 'kind'] ['0x08000001', '02', '22', 'both'] ['0x08000004', '', 'FF', "
+            "'file2-only']\n");
+  // The note on what was left out is no record: it goes to stderr.
   const test::CliRun cut = RunCliWith(Compare("csv", {"--max-lines", "1"}));
-  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n08000001,02,22,both\r\n（另有 6 行差异未列出）,,,\r\n");
+  EXPECT_EQ(cut.out, "address,file1,file2,kind\r\n0x08000001,02,22,both\r\n");
+  EXPECT_EQ(cut.err, "（另有 6 行差异未列出）\n");
 
   const test::CliRun json = RunCliWith(Compare("json", {"--with-lines"}));
   EXPECT_EQ(json.status, kExitDifferent);
@@ -113,25 +116,6 @@ TEST_F(ReportOptionsTest, ChecksumsOfTheConvertedBin) {
   EXPECT_EQ(Shell(dir, "python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(d[\"format\"], d[\"runs\"])' '" +
                            dir.Write("info.json", json.out) + "'"),
             "bin [{'first': '0x08000000', 'last': '0x0800000B', 'length': 12}]\n");
-}
-
-TEST_F(ReportOptionsTest, MisusedOptionsAreUsageErrors) {
-  const std::vector<std::string> cases[] = {
-      Compare("json", {"--max-lines", "3"}),
-      Compare("ranges", {"--with-lines"}),
-      Compare("lines", {"--max-lines", "-1"}),
-      Compare("lines", {"--max-lines", "many"}),
-      Compare("xml"),
-      Compare("json", {"--with-lines=yes"}),
-      {"info"},
-      {"info", build, "--report", "csv"},
-  };
-  for (const auto& args : cases) {
-    const test::CliRun run = RunCliWith(args);
-    EXPECT_EQ(run.status, kExitFailure) << ::testing::PrintToString(args);
-    EXPECT_EQ(run.err.rfind("duomira-cli: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.out, "");
-  }
 }
 
 }  // namespace

@@ -306,12 +306,16 @@ class SrecCatAgreementTest : public ::testing::TestWithParam<Fixture> {
               const std::vector<std::string>& more = {}) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(Concat({{"convert", input, output, "--to", to, "--fill", HexByte(fill)}, more}), out, err);
-    // Overlapping records and records after the end are what some fixtures are about: the
-    // input's warnings may come, nothing else.
+    // The fill is only for gaps a BIN output fills. Overlapping records and records after
+    // the end are what some fixtures are about: the input's warnings may come, and a hint
+    // (a BIN output from 0 below an image at 08000000), nothing else.
+    const std::vector<std::string> fillOption =
+        to == "bin" ? std::vector<std::string>{"--fill", HexByte(fill)} : std::vector<std::string>{};
+    const int status = RunCli(Concat({{"convert", input, output, "--to", to}, fillOption, more}), out, err);
     std::istringstream lines(err.str());
-    for (std::string line; std::getline(lines, line);)
-      EXPECT_EQ(line.rfind(input + ":", 0), 0u) << "convert --to " << to << ": " << line;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(line.starts_with(input + ":") || line.starts_with("hint: ")) << "convert --to " << to << ": " << line;
+    }
     return status;
   }
 

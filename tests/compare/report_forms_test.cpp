@@ -216,12 +216,13 @@ TEST(ReportFormsTest, LinesAndCsvCutShortByMaxLines) {
   WriteLinesReport(report, all, 3);
   EXPECT_EQ(all.Text(), "地址  文件1 文件2\n0002:  03   00\n0003:  空   FF\n0004:  空   00\n");
   platform::MemoryTextSink csv;
-  WriteCsvReport(report, csv);
+  EXPECT_EQ(WriteCsvReport(report, csv), 0u);
   EXPECT_EQ(csv.Text(),
-            "address,file1,file2,kind\r\n00000002,03,00,both\r\n00000003,,FF,file2-only\r\n00000004,,00,file2-only\r\n");
+            "address,file1,file2,kind\r\n0x00000002,03,00,both\r\n0x00000003,,FF,file2-only\r\n0x00000004,,00,file2-only\r\n");
+  // What was left out is counted for the caller to tell; every record stays data.
   platform::MemoryTextSink cut;
-  WriteCsvReport(report, cut, 0);
-  EXPECT_EQ(cut.Text(), "address,file1,file2,kind\r\n（另有 3 行差异未列出）,,,\r\n");
+  EXPECT_EQ(WriteCsvReport(report, cut, 1), 2u);
+  EXPECT_EQ(cut.Text(), "address,file1,file2,kind\r\n0x00000002,03,00,both\r\n");
 }
 
 TEST(ReportFormsTest, SummaryLinesAndImageFacts) {

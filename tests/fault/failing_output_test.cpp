@@ -146,16 +146,18 @@ TEST_F(FailingOutputTest, AFileSizeLimitIsAWriteError) {
   const struct {
     std::vector<std::string> args;
     bool reportToFile;
+    std::string err;
   } cases[] = {
-      {{"convert", bin2_, target, "--to", "hex"}, false},
-      {{"compare", bin1_, bin2_}, true},
-      {{"info", runs_}, true},
+      // A file of our own names itself and the reason; the report on stdout has no name.
+      {{"convert", bin2_, target, "--to", "hex"}, false, "Stream write error\n" + target + ": File too large\n"},
+      {{"compare", bin1_, bin2_}, true, "Stream write error\n"},
+      {{"info", runs_}, true, "Stream write error\n"},
   };
   for (const auto& c : cases) {
     const ChildOutcome outcome = ChildProcess::Exec(CliPath(), c.args, limited(c.reportToFile)).Wait(kHangDeadline);
     EXPECT_TRUE(outcome.exited && outcome.status == 2)
         << ::testing::PrintToString(c.args) << ": " << ::testing::PrintToString(outcome);
-    EXPECT_EQ(outcome.err, "Stream write error\n") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(outcome.err, c.err) << ::testing::PrintToString(c.args);
   }
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"a.bin", "b.bin", "out.hex", "report.txt", "runs.hex"}));

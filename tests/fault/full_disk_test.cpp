@@ -96,7 +96,7 @@ TEST_F(FullDiskTest, ConversionsFailWithTheirMessageAndLeaveTheTargetAsItWas) {
     for (const auto& c : conversions) {
       const ChildOutcome outcome = RunCli({"convert", input, c.target, "--to", c.to});
       EXPECT_TRUE(outcome.exited && outcome.status == 2) << c.target << ": " << ::testing::PrintToString(outcome);
-      EXPECT_EQ(outcome.err, "Stream write error\n") << c.target;
+      EXPECT_EQ(outcome.err, "Stream write error\n" + c.target + ": No space left on device\n") << c.target;
     }
     ExpectTargetsAsTheyWere();
   }

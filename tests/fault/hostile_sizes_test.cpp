@@ -27,7 +27,8 @@ const std::string kRecord = DataRecord(0x0010, {0xA1, 0xA2, 0xA3});
 // well before the hang deadline, within memory bounded by its input.
 TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
   TempDir dir;
-  const std::string out = dir.File("out.bin");
+  // No extension, so that no output format's name raises a hint.
+  const std::string out = dir.File("out");
   const std::string lineOf100MB = dir.File("line-of-100MB.hex");
   const std::string badLineOf100MB = dir.File("bad-line-of-100MB.hex");
   const std::string newlines = dir.File("newlines-50MB.hex");
@@ -51,9 +52,9 @@ TEST(HostileSizesTest, EachRunEndsWithAClearResult) {
       {{"convert", lineOf100MB, out, "--to", "bin"}, 0, "", std::string(16, '\0') + "\xA1\xA2\xA3"},
       {{"convert", badLineOf100MB, out, "--to", "bin"},
        2,
-       badLineOf100MB + ":1: the line holds an odd number of digits (100000017)\n打开文件1出错!\n",
+       "打开文件1出错!\n" + badLineOf100MB + ":1: the line holds an odd number of digits (100000017)\n",
        ""},
-      {{"convert", newlines, out, "--to", "hex"}, 2, newlines + ":1: the line is empty\n打开文件1出错!\n", ""},
+      {{"convert", newlines, out, "--to", "hex"}, 2, "打开文件1出错!\n" + newlines + ":1: the line is empty\n", ""},
       // The top of the address space costs what its bytes cost.
       {{"convert", at7FFFFFFF, out, "--to", "bin", "--base", "lowest"}, 0, "", "\x01"},
       {{"convert", atFFFFFFFF, out, "--to", "hex"},
@@ -109,8 +110,8 @@ TEST(HostileSizesTest, ElfFilesOfHostileShapes) {
   } cases[] = {
       {{"info", sharedFile},
        2,
-       sharedFile + ": the sections define 1638400000 bytes, more than the " + std::to_string(sharedBytes.size()) +
-           " bytes of the file: they share the file's bytes\n打开文件1出错!\n",
+       "打开文件1出错!\n" + sharedFile + ": the sections define 1638400000 bytes, more than the " +
+           std::to_string(sharedBytes.size()) + " bytes of the file: they share the file's bytes\n",
        sharedBytes.size()},
       {{"info", manyFile, "--report", "json"}, 0, "", manyBytes.size()},
   };

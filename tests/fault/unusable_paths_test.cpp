@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,7 +21,6 @@ class UnusablePathsTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directory(dir_.File("folder"));
     fs::create_directory(dir_.File("folder.hex"));
-    ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
   }
 
   void ExpectFailure(const std::vector<std::string>& args, const std::string& err) {
@@ -39,7 +35,6 @@ class UnusablePathsTest : public ::testing::Test {
 
   TempDir dir_;
   const std::string hex_ = dir_.Write("fw.hex", HexText({DataRecord(0, {1, 2, 3}), kEndRecord}));
-  const std::string fifo_ = dir_.File("fifo.hex");
   const std::string out_ = dir_.File("out.bin");
 };
 
@@ -51,14 +46,13 @@ TEST_F(UnusablePathsTest, EachGivesTheSystemsMessage) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"convert", hex_, missingFolder, "--to", "bin"}, "Cannot create file " + missingFolder + "\n"},
-      {{"convert", hex_, folder, "--to", "hex"}, "Cannot create file " + folder + "\n"},
-      {{"convert", folderHex, out_, "--to", "bin"}, "文件1不存在！\n"},
-      {{"compare", hex_, folderHex}, "文件2不存在！\n"},
-      // A FIFO without a writer would block a reader for good.
-      {{"convert", fifo_, out_, "--to", "bin"}, "Cannot open file " + fifo_ + "\n"},
-      {{"convert", fifo_, out_, "--to", "hex", "--format", "bin"}, "Cannot open file " + fifo_ + "\n"},
-      {{"compare", hex_, fifo_}, "Cannot open file " + fifo_ + "\n"},
+      {{"convert", hex_, missingFolder, "--to", "bin"},
+       "Cannot create file " + missingFolder + "\n" + dir_.File("missing/") + ": No such file or directory\n"},
+      {{"convert", hex_, folder, "--to", "hex"}, "Cannot create file " + folder + "\n" + folder + ": is a directory\n"},
+      {{"convert", folderHex, out_, "--to", "bin"}, "文件1不存在！\n" + folderHex + ": is a directory\n"},
+      {{"compare", hex_, folderHex}, "文件2不存在！\n" + folderHex + ": is a directory\n"},
+      // A device is no file to read: it may never end, and opening some acts on them.
+      {{"info", "/dev/null"}, "Cannot open file /dev/null\n/dev/null: is a character device\n"},
   };
   for (const auto& c : cases) ExpectFailure(c.args, c.err);
 }
@@ -67,26 +61,9 @@ TEST_F(UnusablePathsTest, AnUnreadableInput) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file: the permission-denied case is skipped";
   const std::string locked = dir_.Write("locked.hex", ReadFile(hex_));
   fs::permissions(locked, fs::perms::none);
-  ExpectFailure({"convert", locked, out_, "--to", "bin"}, "Cannot open file " + locked + "\n");
-  ExpectFailure({"compare", hex_, locked}, "Cannot open file " + locked + "\n");
-}
-
-// Renaming a file over a FIFO or a device node would put a regular file in its place.
-TEST_F(UnusablePathsTest, ATargetThatIsNoRegularFileStaysWhatItIs) {
-  const std::string readFifo = dir_.File("read.fifo");
-  ASSERT_EQ(::mkfifo(readFifo.c_str(), 0600), 0);
-  const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  ExpectFailure({"convert", hex_, readFifo, "--to", "bin"}, "Cannot create file " + readFifo + "\n");
-  ::close(reader);
-  EXPECT_TRUE(fs::is_fifo(readFifo));
-
-  const std::string device = dir_.File("null.bin");
-  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "making a device node needs root: the device case is skipped";
-  }
-  ExpectFailure({"convert", hex_, device, "--to", "hex"}, "Cannot create file " + device + "\n");
-  EXPECT_TRUE(fs::is_character_file(device));
+  const std::string err = "Cannot open file " + locked + "\n" + locked + ": Permission denied\n";
+  ExpectFailure({"convert", locked, out_, "--to", "bin"}, err);
+  ExpectFailure({"compare", hex_, locked}, err);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -243,17 +244,19 @@ TEST_F(ImageLoaderTest, MessagesNameTheBlockNotTheFile) {
     std::string fill;
     std::string label;
     std::string message;
+    std::string detail;  // the file and the reason, on a line of its own
   } cases[] = {
-      {dir.File("missing.hex"), "FF", "文件1", "文件1不存在！"},
+      {dir.File("missing.hex"), "FF", "文件1", "文件1不存在！", dir.File("missing.hex") + ": No such file or directory"},
       // The existence test comes first.
-      {dir.File("missing.hex"), "zz", "文件2", "文件2不存在！"},
-      {dir.File("folder.hex"), "FF", "文件2", "文件2不存在！"},
-      {bad, "FF", "文件2", "打开文件2出错!"},
-      {bad, "1FF", "文件1", "文件1填充值错误,填充值范围：00-FF"},
+      {dir.File("missing.hex"), "zz", "文件2", "文件2不存在！", dir.File("missing.hex") + ": No such file or directory"},
+      {dir.File("folder.hex"), "FF", "文件2", "文件2不存在！", dir.File("folder.hex") + ": is a directory"},
+      {bad, "FF", "文件2", "打开文件2出错!", bad + ":1: checksum is FF, the record needs FE"},
+      {bad, "1FF", "文件1", "文件1填充值错误,填充值范围：00-FF", ""},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Load(c.file, c.fill, 0, c.label)) << c.file;
     EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.file;
+    EXPECT_EQ(sink.details, std::vector<std::string>{c.detail}) << c.file;
   }
 }
 
@@ -266,9 +269,27 @@ TEST_F(ImageLoaderTest, AFileThatCannotBeReadIsAPlatformError) {
       ADD_FAILURE() << format;
     } catch (const platform::PlatformError& error) {
       EXPECT_EQ(error.what(), "Cannot open file " + fifo);
+      // POSIX: "is a FIFO"; Windows: the file is held by another program.
+      EXPECT_EQ(error.detail().rfind(fifo + ": ", 0), 0u) << error.detail();
     }
   }
   EXPECT_TRUE(sink.messages.empty());
+}
+
+// What was read already (standard input, a pipe) loads as a file of its name would; a name
+// without a format's extension leaves the choice to the content's test of the table.
+TEST_F(ImageLoaderTest, ContentReadAlreadyLoadsAsTheFileWould) {
+  const auto load = [this](const std::string& name, const std::string& content) {
+    platform::ByteBuffer buffer;
+    buffer.resize(content.size());
+    std::copy(content.begin(), content.end(), buffer.data());
+    return LoadImageContent({"文件1", name, std::nullopt, "00", "0"}, std::move(buffer), sink);
+  };
+  EXPECT_EQ(load("fw.hex", kHexText)->format(), FileFormat::kHex);
+  EXPECT_EQ(load("-", kElfBytes)->format(), FileFormat::kElf);
+  EXPECT_EQ(load("-", kHexText)->format(), FileFormat::kBin);
+  EXPECT_FALSE(load("-.s19", kHexText));
+  EXPECT_EQ(sink.details.back(), "-.s19:1: the line starts with ':', not with 'S'");
 }
 
 }  // namespace

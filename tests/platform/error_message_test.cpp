@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -31,6 +32,19 @@ TEST(ErrorMessageTest, EveryFailureHasATextToShow) {
       {std::make_exception_ptr(42), "Unexpected internal error"},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageFor(c.failure), c.message);
+}
+
+TEST(ErrorMessageTest, APlatformErrorBringsItsReason) {
+  try {
+    throw PlatformError::CannotCreateFile("out/fw.bin", FileReason("out/fw.bin", ErrnoText(EACCES)));
+  } catch (...) {
+    const ErrorReport report = ReportForCurrentException();
+    EXPECT_EQ(report.message, "Cannot create file out/fw.bin");
+    EXPECT_EQ(report.detail, "out/fw.bin: Permission denied");
+  }
+  EXPECT_EQ(FolderAsNamed("out/fw.bin"), "out/");
+  EXPECT_EQ(FolderAsNamed("fw.bin"), "./");
+  EXPECT_EQ(ErrnoText(ENOENT), "No such file or directory");
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ TEST(ReplaceFileContentsTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
   ReplaceFileContents(dir.File("link.bin"), Bytes("new"));
   EXPECT_TRUE(fs::is_symlink(dir.File("link.bin")));
   EXPECT_EQ(test::ReadFile(real), "new");
+  // A link to a file yet to be made makes it, through a link to the link too.
+  fs::create_directory(dir.File("sub"));
+  fs::create_symlink("sub/made.bin", dir.File("dangling.bin"));
+  fs::create_symlink(dir.File("dangling.bin"), dir.File("chain.bin"));
+  ReplaceFileContents(dir.File("chain.bin"), Bytes("made"));
+  EXPECT_TRUE(fs::is_symlink(dir.File("chain.bin")) && fs::is_symlink(dir.File("dangling.bin")));
+  EXPECT_EQ(test::ReadFile(dir.File("sub/made.bin")), "made");
 }
 
 TEST(ReplaceFileContentsTest, AFolderWithoutWriteAccessIsACreateError) {
@@ -89,7 +96,8 @@ TEST(ReplaceFileContentsTest, AFolderWithoutWriteAccessIsACreateError) {
   test::TempDir dir;
   fs::create_directory(dir.File("locked"));
   fs::permissions(dir.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectError(dir.File("locked/out.bin"), "x", "Cannot create file " + dir.File("locked/out.bin"));
+  ExpectError(dir.File("locked/out.bin"), "x", "Cannot create file " + dir.File("locked/out.bin"),
+              dir.File("locked/") + ": Permission denied");
 }
 
 // A file size limit makes write() fail part way, as a full disk does.
@@ -117,8 +125,8 @@ TEST(ReplaceFileContentsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::string target = dir.Write("fw.bin", "the old firmware");
   {
     FileSizeLimit limit(4096);
-    ExpectError(target, std::string(100000, 'x'), "Stream write error");
-    ExpectError(dir.File("new.bin"), std::string(100000, 'x'), "Stream write error");
+    ExpectError(target, std::string(100000, 'x'), "Stream write error", target + ": File too large");
+    ExpectError(dir.File("new.bin"), std::string(100000, 'x'), "Stream write error", dir.File("new.bin") + ": File too large");
   }
   EXPECT_EQ(test::ReadFile(target), "the old firmware");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fw.bin"});

@@ -20,9 +20,14 @@ TEST(ReplaceFileContentsTest, TargetsThatCannotBeCreatedStayAsTheyWere) {
   const std::string readOnly = dir.Write("ro.bin", "keep");
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::create_directory(dir.File("folder"));
-  for (const std::string& target : {readOnly, dir.File("folder"), dir.File("missing/out.bin"), std::string()}) {
-    ExpectError(target, "new", "Cannot create file " + target);
-  }
+  // The detail names the file, or the folder that is missing, and the reason.
+  const std::pair<std::string, std::string> cases[] = {
+      {readOnly, readOnly + ": is read-only"},
+      {dir.File("folder"), dir.File("folder") + ": is a directory"},
+      {dir.File("missing/out.bin"), dir.File("missing/") + ": No such file or directory"},
+  };
+  for (const auto& [target, detail] : cases) ExpectError(target, "new", "Cannot create file " + target, detail);
+  ExpectError("", "new", "Cannot create file ");
   EXPECT_EQ(test::ReadFile(readOnly), "keep");
   EXPECT_TRUE(fs::is_directory(dir.File("folder")));
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "ro.bin"}));

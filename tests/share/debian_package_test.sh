@@ -31,7 +31,8 @@ fi
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in usr/bin/duomira usr/bin/duomira-cli usr/share/applications/duomira.desktop \
   usr/share/man/man1/duomira-cli.1.gz usr/share/man/man1/duomira.1.gz \
-  usr/share/bash-completion/completions/duomira-cli usr/share/doc/duomira/README.md \
+  usr/share/bash-completion/completions/duomira-cli usr/share/zsh/vendor-completions/_duomira-cli \
+  usr/share/doc/duomira/README.md \
   usr/share/doc/duomira/LICENSE usr/share/mime/packages/duomira.xml "${@/#/usr/}"; do
   grep -qxF "./$path" <<<"$listing" || fail "the package lacks /$path"
 done

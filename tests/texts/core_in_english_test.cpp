@@ -125,11 +125,12 @@ TEST_F(InEnglish, TheSummaryAndTheFoldedRow) {
   EXPECT_EQ(compare::SizeText(0x10000), "64 KiB");
 }
 
-// The machine-readable forms do not follow the language.
-TEST_F(InEnglish, CsvKeepsItsNote) {
+// The machine-readable forms do not follow the language: the CSV holds records only, the
+// note on what was left out being the caller's to tell.
+TEST_F(InEnglish, CsvIsTheSameInEither) {
   const compare::Comparison whole = WorkedExample(compare::CompareMode::kWholeSpace);
-  EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteCsvReport(whole.report, out, 0); }),
-            "address,file1,file2,kind\r\n（另有 13 行差异未列出）,,,\r\n");
+  EXPECT_EQ(Written([&](platform::TextSink& out) { compare::WriteCsvReport(whole.report, out, 1); }),
+            "address,file1,file2,kind\r\n0x00000002,03,00,both\r\n");
 }
 
 // Chinese, the language the program starts in, is as it always was.

@@ -1,0 +1,300 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+
+#include "cli/compare_command.h"
+#include "cli/convert_command.h"
+#include "cli/help_command.h"
+#include "cli/info_command.h"
+#include "cli/option_checks.h"
+#include "compare/compare_mode.h"
+#include "image/block_messages.h"
+#include "image/format_table.h"
+
+namespace duomira::cli {
+
+const Option* Command::FindOption(std::string_view name) const {
+  for (const Option& option : options) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const Option* Command::FindShortOption(char name) const {
+  for (const Option& option : options) {
+    if (option.shortName != 0 && option.shortName == name) return &option;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Other names the formats are known by in tools of the trade (objcopy's among them).
+std::vector<std::string> FormatAliases(std::string_view format) {
+  if (format == "bin") return {"binary"};
+  if (format == "hex") return {"ihex"};
+  if (format == "srec") return {"s-record", "motorola"};
+  return {};
+}
+
+// The formats of the format table, of those only the ones it can write when `written`.
+std::vector<Choice> FormatChoices(bool written) {
+  std::vector<Choice> choices;
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (!written || entry.write != nullptr) choices.push_back({std::string(entry.name), FormatAliases(entry.name)});
+  }
+  return choices;
+}
+
+std::vector<Choice> InputFormatChoices() {
+  std::vector<Choice> choices = FormatChoices(false);
+  choices.insert(choices.begin(), Choice{"auto"});
+  return choices;
+}
+
+// The options of a command's input file block. `suffix` tells the blocks of compare apart
+// ("1", "2"); `of` names the input in the descriptions.
+Option FormatOption(const std::string& suffix, int operand, const std::string& of) {
+  return {.name = "format" + suffix,
+          .kind = ValueKind::kChoice,
+          .valueName = "FORMAT",
+          .choices = InputFormatChoices(),
+          .defaultValue = "auto",
+          .description = "How " + of +
+                         " is read. auto: in the format its extension names, a file with another extension as ELF "
+                         "when it starts with the ELF magic bytes and as BIN otherwise; standard input and pipes "
+                         "by their content. A format's name forces that format.",
+          .operand = operand};
+}
+
+Option FillOption(const std::string& suffix, int operand, const std::string& of, const std::string& use, Applicability applies) {
+  return {.name = "fill" + suffix,
+          .kind = ValueKind::kByte,
+          .valueName = "XX",
+          .defaultValue = "00",
+          .description = "The byte that stands for the addresses " + of +
+                         " leaves undefined, where it is a HEX, S-record or ELF file: " + use + ".",
+          .operand = operand,
+          .applies = applies,
+          .badValueMessage = image::BadFillMessage};
+}
+
+Option BaseOption(const std::string& suffix, int operand, const std::string& description, Applicability applies,
+                  std::vector<Choice> named = {}) {
+  return {.name = "base" + suffix,
+          .kind = ValueKind::kAddress,
+          .valueName = "ADDR",
+          .choices = std::move(named),
+          .defaultValue = "0",
+          .description = description,
+          .operand = operand,
+          .applies = applies,
+          .badValueMessage = image::BadBaseMessage};
+}
+
+Option HelpOption() {
+  return {.name = std::string(kHelpOption), .shortName = 'h', .description = "Describe the command and its options."};
+}
+
+// The option of the commands that load files.
+Option StrictOption() {
+  return {.name = "strict",
+          .description =
+              "Make a load that has doubts about its file (the warnings it prints: no end record, records "
+              "after the end, an address record ignored, records that overwrite others) fail as a file that "
+              "cannot be read does, with exit status 2."};
+}
+
+// The options every command of work takes.
+std::vector<Option> CommonOptions() {
+  return {
+      {.name = std::string(kQuietOption),
+       .shortName = 'q',
+       .description = "Print no report and no hints: the exit status alone tells the outcome, as with cmp -s. "
+                      "Errors still go to standard error."},
+      {.name = std::string(kEncodingOption),
+       .kind = ValueKind::kChoice,
+       .valueName = "ENCODING",
+       .choices = {{"utf-8", {"utf8"}}, {"gbk", {"cp936"}}},
+       .description = "The encoding of standard output and standard error: utf-8, or gbk (the default on Windows "
+                      "for a console set to code page 936). A system without GBK conversion refuses gbk."},
+      {.name = std::string(kLanguageOption),
+       .kind = ValueKind::kChoice,
+       .valueName = "LANG",
+       .choices = {{"zh", {"zh-cn", "chinese"}}, {"en", {"english"}}},
+       .defaultValue = "zh",
+       .description = "The language of the messages and the text reports: zh, Chinese, or en, English. CSV and JSON "
+                      "are the same in both."},
+      HelpOption(),
+  };
+}
+
+std::vector<Option> WithCommonOptions(std::vector<Option> options) {
+  for (Option& common : CommonOptions()) options.push_back(std::move(common));
+  return options;
+}
+
+std::vector<Choice> CompareModeChoices() {
+  const char* const meanings[] = {
+      "compare only the addresses the HEX, S-record or ELF image defines",
+      "also list every address it leaves undefined, as empty",
+      "compare every address, its fill standing for the ones it leaves undefined",
+  };
+  std::vector<Choice> choices;
+  for (std::size_t k = 0; k < compare::kCompareModeNames.size(); ++k) {
+    choices.push_back({std::string(compare::kCompareModeNames[k]), {}, meanings[k]});
+  }
+  return choices;
+}
+
+Command CompareCommand() {
+  const std::string fillUse = "compared where --mode filled asks for it, and in the checksums of the summary and json reports";
+  return {
+      .name = "compare",
+      .summary = "compare two images byte by byte and list every differing address",
+      .description =
+          "Compares the two images byte by byte over the addresses both cover and prints one line per differing "
+          "address: the address, the byte of FILE1, the byte of FILE2. Two BIN files are compared everywhere; two "
+          "HEX, S-record or ELF files where both define a byte, and an address that only one defines shows as empty "
+          "in the other's column. When such a file meets a BIN file, --mode decides. When the address ranges "
+          "differ, three lines after the report say so and give both ranges.\n\n"
+          "Exit status 0 when nothing differs, 1 when a byte or the address ranges differ, 2 on any error.",
+      .operands = {{"FILE1"}, {"FILE2"}},
+      .options = WithCommonOptions({
+          FormatOption("1", 0, "FILE1"),
+          FormatOption("2", 1, "FILE2"),
+          FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
+          FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
+          BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
+          BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
+          {.name = "mode",
+           .kind = ValueKind::kChoice,
+           .valueName = "MODE",
+           .choices = CompareModeChoices(),
+           .defaultValue = "used",
+           .description = "How a HEX, S-record or ELF image meets a BIN image:",
+           .applies = AppliesWhereKindsDiffer},
+          {.name = "report",
+           .kind = ValueKind::kChoice,
+           .valueName = "FORM",
+           .choices = {{"lines", {}, "a line per differing address, as above"},
+                       {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
+                       {"summary",
+                        {},
+                        "one fact a line: the totals, the first and last difference, each file's "
+                        "format, size, address range, CRC-32 and SHA-256"},
+                       {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
+                       {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
+           .defaultValue = "lines",
+           .description = "The form of the report; the exit status is the same in each:"},
+          {.name = "max-lines",
+           .kind = ValueKind::kCount,
+           .valueName = "N",
+           .description = "List at most N differing addresses, then say how many more there were (in the csv "
+                          "form on standard error, so that the records stay data).",
+           .neededOption = "report",
+           .neededValues = {"lines", "csv"}},
+          {.name = "with-lines",
+           .description = "Add every differing address to the JSON document.",
+           .neededOption = "report",
+           .neededValues = {"json"}},
+          StrictOption(),
+      }),
+      .run = RunCompare,
+  };
+}
+
+Command ConvertCommand() {
+  return {
+      .name = "convert",
+      .summary = "write an image in another file form",
+      .description =
+          "Reads INPUT and writes its image to OUTPUT in the form --to names; without --to, in the form OUTPUT's "
+          "extension names, and as BIN for .bin and for an extension that names no format. A file is replaced only "
+          "once it has been written completely: on any error it stays as it was. A symbolic link stays and the "
+          "file it names is replaced; standard output (-), FIFOs, character devices and sockets are written as "
+          "streams.\n\n"
+          "Exit status 0 on success, 2 on any error.",
+      .operands = {{"INPUT"}, {"OUTPUT"}},
+      .options = WithCommonOptions({
+          {.name = "to",
+           .kind = ValueKind::kChoice,
+           .valueName = "FORMAT",
+           .choices = FormatChoices(true),
+           .description = "The form OUTPUT is written in. bin: every address from --base up to the highest, the "
+                          "fill in every gap. hex: Intel HEX records of at most 16 bytes, extended linear address "
+                          "records, the end record. srec: Motorola S-records, the smallest record type that holds "
+                          "the highest address. HEX and S-record outputs hold only the defined bytes."},
+          FormatOption("", 0, "INPUT"),
+          FillOption("", 0, "INPUT", "written into the gaps of a BIN output", AppliesToRecordsInputWrittenAsBin),
+          BaseOption("", 0,
+                     "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
+                     "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
+                     "lowest address. An address above the lowest one is refused, since bytes would be lost.",
+                     AppliesToBinInputOrOutput, {{"lowest"}}),
+          StrictOption(),
+      }),
+      .run = RunConvert,
+  };
+}
+
+Command InfoCommand() {
+  return {
+      .name = "info",
+      .summary = "tell an image's format, size, address ranges and checksums",
+      .description =
+          "Loads FILE and prints its facts, one a line: the file, its format, its defined bytes, its runs of "
+          "consecutive addresses, its address range, CRC-32 and SHA-256 (of the image as a BIN from its "
+          "lowest to its highest address, the fill in the gaps); then each run.\n\n"
+          "Exit status 0 when the file loads, 2 on any error.",
+      .operands = {{"FILE"}},
+      .options = WithCommonOptions({
+          FormatOption("", 0, "FILE"),
+          FillOption("", 0, "FILE", "counted in the checksums", AppliesToRecordsInput),
+          BaseOption("", 0, "The address of FILE's first byte, where FILE is read as BIN.", AppliesToBinInput),
+          {.name = "report",
+           .kind = ValueKind::kChoice,
+           .valueName = "FORM",
+           .choices = {{"summary", {}, "one fact a line, then the runs"},
+                       {"json", {}, "one JSON object with the facts and a list of the runs"}},
+           .defaultValue = "summary",
+           .description = "The form of the facts:"},
+          StrictOption(),
+      }),
+      .run = RunInfo,
+  };
+}
+
+Command HelpCommand() {
+  return {
+      .name = "help",
+      .summary = "describe a command and its options",
+      .description = "Describes COMMAND and its options, as COMMAND --help does; without COMMAND, lists the commands.",
+      .operands = {{"COMMAND", ValueKind::kChoice, true}},
+      .options = {HelpOption()},
+      .run = RunHelp,
+  };
+}
+
+const std::vector<Command>& Table() {
+  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), InfoCommand(), HelpCommand()};
+  return commands;
+}
+
+}  // namespace
+
+std::span<const Command> Commands() { return Table(); }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : Table()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+bool IsCommonOption(const Option& option) {
+  const std::vector<Option> common = CommonOptions();
+  return std::any_of(common.begin(), common.end(), [&option](const Option& each) { return each.name == option.name; });
+}
+
+}  // namespace duomira::cli

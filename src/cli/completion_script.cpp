@@ -1,0 +1,160 @@
+#include "cli/completion_script.h"
+
+#include "cli/command_table.h"
+
+namespace duomira::cli {
+namespace {
+
+// What completion offers for an option's value: its choices, "@files" for a file, or
+// nothing for a number or a text no list can hold.
+std::string OfferedValues(const Option& option) {
+  if (option.kind == ValueKind::kFile) return "@files";
+  std::string words;
+  for (const Choice& choice : option.choices) words += (words.empty() ? "" : " ") + choice.name;
+  return words;
+}
+
+std::string OperandKinds(const Command& command) {
+  std::string kinds;
+  for (const Operand& operand : command.operands) {
+    kinds += (kinds.empty() ? "" : " ") + std::string(operand.kind == ValueKind::kChoice ? "command" : "file");
+  }
+  return kinds;
+}
+
+std::string CommandNames() {
+  std::string names;
+  for (const Command& command : Commands()) names += (names.empty() ? "" : " ") + command.name;
+  return names;
+}
+
+// The shell's single-quoted form of text.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string FirstSentence(const std::string& text) {
+  const std::size_t end = text.find(". ");
+  return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+// A description inside an _arguments spec, where brackets mean something.
+std::string ZshDescription(const std::string& text) {
+  std::string escaped;
+  for (const char c : FirstSentence(text)) {
+    if (c == '[' || c == ']' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string ZshOptionSpec(const Option& option) {
+  const std::string longName = "--" + option.name + (option.TakesValue() ? "=" : "");
+  std::string spec = option.repeatable ? "*" : "";
+  std::string names = longName;
+  if (option.shortName != 0) {
+    spec = "(-" + std::string(1, option.shortName) + " --" + option.name + ")";
+    names = "{-" + std::string(1, option.shortName) + "," + longName + "}";
+  }
+  std::string body = "[" + ZshDescription(option.description) + "]";
+  if (option.TakesValue()) {
+    const std::string values = OfferedValues(option);
+    body += ":" + option.valueName + ":" + (values == "@files" ? "_files" : values.empty() ? " " : "(" + values + ")");
+  }
+  // A brace list must stay outside the quotes for the shell to expand it.
+  if (option.shortName != 0) return ShellQuoted(spec) + names + ShellQuoted(body);
+  return ShellQuoted(spec + names + body);
+}
+
+}  // namespace
+
+std::string BashCompletion(std::string_view scriptTemplate) {
+  std::string table = "_duomira_cli_commands=\"" + CommandNames() + "\"\n\n";
+  table +=
+      "# _duomira_cli_table COMMAND sets, for the command: options (the long names completion\n"
+      "# offers), valued (every name of an option that takes a value), repeatable and operands\n"
+      "# (what each operand is: file or command). Fails for no command.\n"
+      "_duomira_cli_table() {\n  case $1 in\n";
+  std::string values =
+      "# _duomira_cli_values COMMAND OPTION sets values: the words the option's value may be,\n"
+      "# or @files for a file name.\n_duomira_cli_values() {\n  case \"$1 $2\" in\n";
+  for (const Command& command : Commands()) {
+    std::string options;
+    std::string valued;
+    std::string repeatable;
+    for (const Option& option : command.options) {
+      const std::string name = "--" + option.name;
+      options += (options.empty() ? "" : " ") + name;
+      if (option.TakesValue()) {
+        valued += (valued.empty() ? "" : " ") + name;
+        if (option.shortName != 0) valued += " -" + std::string(1, option.shortName);
+        const std::string offered = OfferedValues(option);
+        if (!offered.empty()) values += "  \"" + command.name + " " + name + "\") values=\"" + offered + "\" ;;\n";
+      }
+      if (option.repeatable) repeatable += (repeatable.empty() ? "" : " ") + name;
+    }
+    table += "  " + command.name + ")\n    options=\"" + options + "\"\n    valued=\"" + valued + "\"\n    repeatable=\"" +
+             repeatable + "\"\n    operands=\"" + OperandKinds(command) + "\"\n    ;;\n";
+  }
+  table += "  *) return 1 ;;\n  esac\n}\n\n";
+  values += "  *) values=\"\" ;;\n  esac\n}\n";
+
+  std::string script(scriptTemplate);
+  const std::string placeholder = "@TABLE@\n";
+  const std::size_t at = script.find(placeholder);
+  if (at != std::string::npos) script.replace(at, placeholder.size(), table + values);
+  return script;
+}
+
+std::string ZshCompletion() {
+  std::string script =
+      "#compdef duomira-cli\n"
+      "# zsh completion for duomira-cli, made from its command table when it was built.\n\n"
+      "_duomira-cli() {\n"
+      "  local -a commands\n"
+      "  commands=(\n";
+  for (const Command& command : Commands()) script += "    " + ShellQuoted(command.name + ":" + command.summary) + "\n";
+  script +=
+      "  )\n"
+      "  if (( CURRENT == 2 )); then\n"
+      "    if [[ $words[CURRENT] == -* ]]; then\n"
+      "      compadd -- --help --version\n"
+      "    else\n"
+      "      _describe -t commands command commands\n"
+      "    fi\n"
+      "    return\n"
+      "  fi\n"
+      "  local command=$words[2]\n"
+      "  shift words\n"
+      "  (( CURRENT-- ))\n"
+      "  case $command in\n";
+  for (const Command& command : Commands()) {
+    script += "  " + command.name + ")\n    _arguments -s -S";
+    for (const Option& option : command.options) script += " \\\n      " + ZshOptionSpec(option);
+    int position = 1;
+    for (const Operand& operand : command.operands) {
+      const std::string action = operand.kind == ValueKind::kChoice ? "(" + CommandNames() + ")" : "_files";
+      script +=
+          " \\\n      " + ShellQuoted(std::to_string(position++) + (operand.optional ? "::" : ":") + operand.name + ":" + action);
+    }
+    script += "\n    ;;\n";
+  }
+  return script + "  esac\n}\n\n_duomira-cli \"$@\"\n";
+}
+
+std::string CompletionTable() {
+  std::string table;
+  for (const Command& command : Commands()) {
+    table += "command " + command.name + (command.operands.empty() ? "" : " " + OperandKinds(command)) + "\n";
+    for (const Option& option : command.options) {
+      const std::string offered = OfferedValues(option);
+      table += "option " + command.name + " --" + option.name + (option.TakesValue() ? " value" : " flag") +
+               (offered.empty() ? "" : " " + offered) + "\n";
+    }
+  }
+  return table;
+}
+
+}  // namespace duomira::cli

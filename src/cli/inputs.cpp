@@ -1,0 +1,72 @@
+#include "cli/inputs.h"
+
+#include "image/format_guess.h"
+#include "image/format_table.h"
+#include "platform/stream_input.h"
+
+namespace duomira::cli {
+namespace {
+
+// How a hint names a format that a content looks like.
+std::string Described(image::FileFormat format) {
+  switch (format) {
+    case image::FileFormat::kHex: return "Intel HEX";
+    case image::FileFormat::kSrec: return "Motorola S-records";
+    case image::FileFormat::kElf: return "an ELF file";
+    default: return std::string(image::FormatOf(format).caption);
+  }
+}
+
+// "auto" or a format's name, as the parser hands on a format option's value.
+image::FormatChoice FormatChoiceNamed(const std::string& name) {
+  const image::FormatEntry* format = FormatNamed(name);
+  return format != nullptr ? image::FormatChoice(format->format) : std::nullopt;
+}
+
+}  // namespace
+
+const image::FormatEntry* FormatNamed(const std::string& name) {
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix) {
+  return image::FileBlock{std::string(operand == 1 ? image::kFile2Label : image::kFile1Label),
+                          arguments.operands.at(static_cast<std::size_t>(operand)),
+                          FormatChoiceNamed(arguments.Value("format" + suffix)),
+                          arguments.Value("fill" + suffix),
+                          arguments.Value("base" + suffix),
+                          arguments.Has("strict")};
+}
+
+std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink) {
+  if (!platform::IsStreamInput(block.fileName)) return image::LoadImageFile(block, sink);
+  platform::ByteBuffer content = platform::ReadStreamInput(block.fileName);
+  if (!block.format && image::FormatByExtension(block.fileName) == nullptr) {
+    block.format = image::FormatByLook(content.bytes()).format;
+  }
+  return image::LoadImageContent(block, std::move(content), sink);
+}
+
+std::optional<std::string> InputFormatHint(const image::FileBlock& block, const image::FirmwareImage& image,
+                                           const std::string& formatOption) {
+  if (block.format || image.format() != image::FileFormat::kBin || image.empty()) {
+    return std::nullopt;
+  }
+  const image::FormatEntry& look = image::FormatByLook(image.runs().front().bytes);
+  if (look.format == image::FileFormat::kBin) return std::nullopt;
+  return block.fileName + ": read as BIN, but looks like " + Described(look.format) + "; use --" + formatOption + " " +
+         std::string(look.name);
+}
+
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {
+  for (const image::FileWarning& warning : warnings) err.Line(image::DetailLine(warning.fileName, warning.warning));
+}
+
+void Hint(Outputs& outputs, const std::string& text) {
+  if (!outputs.quiet) outputs.err.Line("hint: " + text);
+}
+
+}  // namespace duomira::cli

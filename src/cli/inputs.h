@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/command.h"
+#include "image/firmware_image.h"
+#include "image/format_table.h"
+#include "image/image_loader.h"
+#include "platform/message_sink.h"
+
+namespace duomira::cli {
+
+// The format of the format table by its name on the command line; nullptr for none.
+const image::FormatEntry* FormatNamed(const std::string& name);
+
+// The file block of a command's input: its label, the file (operand `operand`), the
+// options of its format, fill and base named with `suffix` ("" for --format, --fill,
+// --base; "1" for --format1, ...) and --strict.
+image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix);
+
+// Loads an input as the loader loads a file block. Standard input ("-") and pipes are read
+// as streams, and where their name names no format and the block chooses none, their
+// content decides (Intel HEX, S-record, ELF, else BIN).
+std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink);
+
+// Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
+void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
+
+// The hint for an input that its extension (or none) had read as BIN while its content
+// looks like another format: "fw.bin: looks like Intel HEX; use --format1 hex". nullopt
+// where the user chose the format or the content looks like nothing else.
+std::optional<std::string> InputFormatHint(const image::FileBlock& block, const image::FirmwareImage& image,
+                                           const std::string& formatOption);
+
+// Writes a hint on stderr ("hint: " and the text) unless the user asked for quiet.
+void Hint(Outputs& outputs, const std::string& text);
+
+}  // namespace duomira::cli

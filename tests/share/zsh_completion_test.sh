@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Loads the zsh completion of duomira-cli (the file given) into zsh with the completion
+# system's helpers stubbed, so that each command's _arguments call shows its specs, and
+# checks that they are well formed and offer each option's values.
+#   zsh_completion_test.sh COMPLETION
+set -uo pipefail
+completion=$1
+if ! command -v zsh >/dev/null; then
+  echo "zsh is not installed: the zsh completion is not checked"
+  exit 0
+fi
+zsh -n "$completion" || exit 1
+
+# specs COMMAND: the specs the completion hands to _arguments for the command, one a line.
+specs() {
+  zsh -f -c '
+    _arguments() { print -rl -- "$@"; }
+    _describe() { print -l -- "describe:$*"; }
+    compadd() { print -l -- "compadd:$*"; }
+    words=(duomira-cli "$1" "")
+    CURRENT=3
+    source "$2"
+  ' zsh "$1" "$completion"
+}
+
+failures=0
+check() {
+  local spec=$1 command=$2
+  if ! grep -qxF -- "$spec" <<<"$(specs "$command")"; then
+    echo "for $command, no spec [$spec] among:"
+    specs "$command"
+    failures=$((failures + 1))
+  fi
+}
+check '--mode=[How a HEX, S-record or ELF image meets a BIN image:]:MODE:(used whole filled)' compare
+check '--with-lines[Add every differing address to the JSON document.]' compare
+check '(-q --quiet)-q[Print no report and no hints: the exit status alone tells the outcome, as with cmp -s.]' compare
+check '(-q --quiet)--quiet[Print no report and no hints: the exit status alone tells the outcome, as with cmp -s.]' compare
+check '--fill=[The byte that stands for the addresses INPUT leaves undefined, where it is a HEX, S-record or ELF file: written into the gaps of a BIN output.]:XX: ' convert
+check '1:FILE1:_files' compare
+check '2:OUTPUT:_files' convert
+check '1::COMMAND:(compare convert info help)' help
+exit $((failures > 0))
