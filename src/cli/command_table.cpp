@@ -5,7 +5,9 @@
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
 #include "cli/help_command.h"
+#include "cli/image_options.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/option_checks.h"
 #include "compare/compare_mode.h"
 #include "image/block_messages.h"
@@ -129,7 +131,12 @@ std::vector<Option> CommonOptions() {
   };
 }
 
-std::vector<Option> WithCommonOptions(std::vector<Option> options) {
+// The command's own options, then groups of options it shares with others, then the ones
+// every command of work takes.
+std::vector<Option> WithCommonOptions(std::vector<Option> options, std::vector<std::vector<Option>> groups = {}) {
+  for (std::vector<Option>& group : groups) {
+    for (Option& option : group) options.push_back(std::move(option));
+  }
   for (Option& common : CommonOptions()) options.push_back(std::move(common));
   return options;
 }
@@ -160,46 +167,48 @@ Command CompareCommand() {
           "differ, three lines after the report say so and give both ranges.\n\n"
           "Exit status 0 when nothing differs, 1 when a byte or the address ranges differ, 2 on any error.",
       .operands = {{"FILE1"}, {"FILE2"}},
-      .options = WithCommonOptions({
-          FormatOption("1", 0, "FILE1"),
-          FormatOption("2", 1, "FILE2"),
-          FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
-          FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
-          BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
-          BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
-          {.name = "mode",
-           .kind = ValueKind::kChoice,
-           .valueName = "MODE",
-           .choices = CompareModeChoices(),
-           .defaultValue = "used",
-           .description = "How a HEX, S-record or ELF image meets a BIN image:",
-           .applies = AppliesWhereKindsDiffer},
-          {.name = "report",
-           .kind = ValueKind::kChoice,
-           .valueName = "FORM",
-           .choices = {{"lines", {}, "a line per differing address, as above"},
-                       {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
-                       {"summary",
-                        {},
-                        "one fact a line: the totals, the first and last difference, each file's "
-                        "format, size, address range, CRC-32 and SHA-256"},
-                       {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
-                       {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
-           .defaultValue = "lines",
-           .description = "The form of the report; the exit status is the same in each:"},
-          {.name = "max-lines",
-           .kind = ValueKind::kCount,
-           .valueName = "N",
-           .description = "List at most N differing addresses, then say how many more there were (in the csv "
-                          "form on standard error, so that the records stay data).",
-           .neededOption = "report",
-           .neededValues = {"lines", "csv"}},
-          {.name = "with-lines",
-           .description = "Add every differing address to the JSON document.",
-           .neededOption = "report",
-           .neededValues = {"json"}},
-          StrictOption(),
-      }),
+      .options = WithCommonOptions(
+          {
+              FormatOption("1", 0, "FILE1"),
+              FormatOption("2", 1, "FILE2"),
+              FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
+              FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
+              BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
+              BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
+              {.name = "mode",
+               .kind = ValueKind::kChoice,
+               .valueName = "MODE",
+               .choices = CompareModeChoices(),
+               .defaultValue = "used",
+               .description = "How a HEX, S-record or ELF image meets a BIN image:",
+               .applies = AppliesWhereKindsDiffer},
+              {.name = "report",
+               .kind = ValueKind::kChoice,
+               .valueName = "FORM",
+               .choices = {{"lines", {}, "a line per differing address, as above"},
+                           {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
+                           {"summary",
+                            {},
+                            "one fact a line: the totals, the first and last difference, each file's "
+                            "format, size, address range, CRC-32 and SHA-256"},
+                           {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
+                           {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
+               .defaultValue = "lines",
+               .description = "The form of the report; the exit status is the same in each:"},
+              {.name = "max-lines",
+               .kind = ValueKind::kCount,
+               .valueName = "N",
+               .description = "List at most N differing addresses, then say how many more there were (in the csv "
+                              "form on standard error, so that the records stay data).",
+               .neededOption = "report",
+               .neededValues = {"lines", "csv"}},
+              {.name = "with-lines",
+               .description = "Add every differing address to the JSON document.",
+               .neededOption = "report",
+               .neededValues = {"json"}},
+              StrictOption(),
+          },
+          {RangeOptions("1", 0, "FILE1"), RangeOptions("2", 1, "FILE2")}),
       .run = RunCompare,
   };
 }
@@ -216,25 +225,103 @@ Command ConvertCommand() {
           "streams.\n\n"
           "Exit status 0 on success, 2 on any error.",
       .operands = {{"INPUT"}, {"OUTPUT"}},
-      .options = WithCommonOptions({
-          {.name = "to",
-           .kind = ValueKind::kChoice,
-           .valueName = "FORMAT",
-           .choices = FormatChoices(true),
-           .description = "The form OUTPUT is written in. bin: every address from --base up to the highest, the "
-                          "fill in every gap. hex: Intel HEX records of at most 16 bytes, extended linear address "
-                          "records, the end record. srec: Motorola S-records, the smallest record type that holds "
-                          "the highest address. HEX and S-record outputs hold only the defined bytes."},
-          FormatOption("", 0, "INPUT"),
-          FillOption("", 0, "INPUT", "written into the gaps of a BIN output", AppliesToRecordsInputWrittenAsBin),
-          BaseOption("", 0,
-                     "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
-                     "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
-                     "lowest address. An address above the lowest one is refused, since bytes would be lost.",
-                     AppliesToBinInputOrOutput, {{"lowest"}}),
-          StrictOption(),
-      }),
+      .options = WithCommonOptions(
+          {
+              {.name = "to",
+               .kind = ValueKind::kChoice,
+               .valueName = "FORMAT",
+               .choices = FormatChoices(true),
+               .description = "The form OUTPUT is written in. bin: every address from --base up to the highest, the "
+                              "fill in every gap. hex: Intel HEX records of at most 16 bytes, extended linear address "
+                              "records, the end record. srec: Motorola S-records, the smallest record type that holds "
+                              "the highest address. HEX and S-record outputs hold only the defined bytes."},
+              FormatOption("", 0, "INPUT"),
+              FillOption("", 0, "INPUT", "written into the gaps of a BIN output", AppliesToRecordsInputWrittenAsBin),
+              BaseOption("", 0,
+                         "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
+                         "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
+                         "lowest address. An address above the lowest one is refused, since bytes would be lost.",
+                         AppliesToBinInputOrOutput, {{"lowest"}}),
+              StrictOption(),
+          },
+          {RangeOptions("", 0, "INPUT"),
+           LayoutOptions(),
+           {MaxGapOption(
+               "", "Refuse a BIN output that would fill a gap of more than SIZE bytes (see merge); no limit unless given.")}}),
       .run = RunConvert,
+  };
+}
+
+// The options of each input of merge: they follow the input they apply to.
+std::vector<Option> MergeInputOptions() {
+  std::vector<Option> options = {
+      FormatOption("", 0, "the input"),
+      FillOption("", 0, "the input", "used by its --fill-range, --pad-to and --align", AppliesToRecordsInput),
+      BaseOption("", 0, "The address of the input's first byte, where it is read as BIN.", AppliesToBinInput),
+  };
+  for (Option& option : RangeOptions("", 0, "the input", true)) options.push_back(std::move(option));
+  for (Option& option : options) option.perOperand = true;
+  return options;
+}
+
+Command MergeCommand() {
+  return {
+      .name = "merge",
+      .summary = "merge several images into one release image",
+      .description =
+          "Reads every INPUT, does the range operations that follow it on the command line (an option of an input "
+          "follows that input, before the next one), and writes the bytes of all of them as one image to the file "
+          "-o names, in the form --to names or its extension names. Where inputs overlap, --overlap decides; every "
+          "overlap is told on standard error in one run, as a range with both inputs (and the line of each one's "
+          "record, for HEX and S-record) and how many of its bytes are equal and how many conflict. The image "
+          "keeps a start address (HEX 03/05, S7/S8/S9, ELF entry); inputs that give different ones are named "
+          "with both values. A BIN output never fills a gap of more than --max-gap bytes: the gap is named, "
+          "with the inputs on either side, and nothing is written.\n\n"
+          "Exit status 0 on success, 2 on any error (conflicting overlaps among them).",
+      .operands = {{"INPUT...", ValueKind::kFile, false, true}},
+      .options = WithCommonOptions(
+          {
+              {.name = "output",
+               .shortName = 'o',
+               .kind = ValueKind::kFile,
+               .valueName = "OUTPUT",
+               .description = "The file to write (- for standard output); required."},
+              {.name = "to",
+               .kind = ValueKind::kChoice,
+               .valueName = "FORMAT",
+               .choices = FormatChoices(true),
+               .description = "The form OUTPUT is written in, as convert writes it; without --to, the one its "
+                              "extension names, BIN for any other."},
+              {.name = "overlap",
+               .kind = ValueKind::kChoice,
+               .valueName = "POLICY",
+               .choices = {{"equal", {}, "overlapping bytes must be equal; conflicting ones refuse the merge"},
+                           {"later", {}, "the later input's bytes win"},
+                           {"earlier", {}, "the earlier input's bytes win"}},
+               .defaultValue = "equal",
+               .description = "What happens where inputs overlap (it also picks the start address the image keeps "
+                              "among different ones: the last input's for later, else the first's):"},
+              {.name = "output-base",
+               .kind = ValueKind::kAddress,
+               .valueName = "ADDR",
+               .choices = {{"lowest"}},
+               .defaultValue = "0",
+               .description = "Where a BIN output starts: 0 by default, or lowest: the image's lowest address.",
+               .applies = AppliesToBinOutput},
+              {.name = "gap-fill",
+               .kind = ValueKind::kByte,
+               .valueName = "XX",
+               .defaultValue = "00",
+               .description = "The byte a BIN output holds where no input defines one.",
+               .applies = AppliesToBinOutput},
+              MaxGapOption("16M",
+                           "The largest gap a BIN output may fill; a larger one (a merge of flash and RAM, an "
+                           "output base far below the image) is an error that names the gap. Raise it to write "
+                           "such a file all the same."),
+              StrictOption(),
+          },
+          {MergeInputOptions(), LayoutOptions()}),
+      .run = RunMerge,
   };
 }
 
@@ -277,7 +364,7 @@ Command HelpCommand() {
 }
 
 const std::vector<Command>& Table() {
-  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), InfoCommand(), HelpCommand()};
+  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), MergeCommand(), InfoCommand(), HelpCommand()};
   return commands;
 }
 

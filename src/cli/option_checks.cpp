@@ -39,7 +39,7 @@ std::optional<std::string> AppliesToBinInput(const Option& option, const Situati
 
 std::optional<std::string> AppliesToRecordsInput(const Option& option, const Situation& situation) {
   const Situation::Input& input = InputOf(option, situation);
-  if (image::KindOf(input.format) == image::ImageKind::kRecords) return std::nullopt;
+  if (input.filled || image::KindOf(input.format) == image::ImageKind::kRecords) return std::nullopt;
   return "applies to a " + RecordFormats() + " input; " + IsText(input);
 }
 
@@ -47,7 +47,7 @@ std::optional<std::string> AppliesToRecordsInputWrittenAsBin(const Option& optio
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
   const bool binOutput = situation.output == FileFormat::kBin;
-  if (records && binOutput) return std::nullopt;
+  if ((records && binOutput) || input.filled) return std::nullopt;
   return "applies to a " + RecordFormats() + " input written as BIN; " + (records ? OutputIsText(situation) : IsText(input));
 }
 
@@ -65,6 +65,26 @@ std::optional<std::string> AppliesWhereKindsDiffer(const Option&, const Situatio
                                                                 " are both " + FormatCaption(first.format)
                                                           : IsText(first) + " and " + IsText(second);
   return "applies where a BIN image meets a " + RecordFormats() + " image; " + facts;
+}
+
+std::optional<std::string> AppliesToTextOutput(const Option&, const Situation& situation) {
+  if (situation.output == FileFormat::kHex || situation.output == FileFormat::kSrec) return std::nullopt;
+  return "applies to a HEX or S-Record output; " + OutputIsText(situation);
+}
+
+std::optional<std::string> AppliesToHexOutput(const Option&, const Situation& situation) {
+  if (situation.output == FileFormat::kHex) return std::nullopt;
+  return "applies to a HEX output; " + OutputIsText(situation);
+}
+
+std::optional<std::string> AppliesToSrecOutput(const Option&, const Situation& situation) {
+  if (situation.output == FileFormat::kSrec) return std::nullopt;
+  return "applies to an S-Record output; " + OutputIsText(situation);
+}
+
+std::optional<std::string> AppliesToBinOutput(const Option&, const Situation& situation) {
+  if (situation.output == FileFormat::kBin) return std::nullopt;
+  return "applies to a BIN output; " + OutputIsText(situation);
 }
 
 std::optional<std::string> FindInapplicableOption(const Command& command, const Arguments& arguments,

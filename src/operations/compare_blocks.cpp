@@ -16,14 +16,9 @@ std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, c
   std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
   // The report reads its bytes from the images' runs and storage, which stay where they are
   // when the images move.
-  return compare::Comparison{block1.file,
-                             block2.file,
-                             mode,
-                             std::move(*image1),
-                             std::move(*image2),
-                             std::move(report),
-                             std::move(warnings1),
-                             std::move(warnings2)};
+  return compare::Comparison{block1.file,          block2.file,         mode,
+                             std::move(*image1),   std::move(*image2),  std::move(report),
+                             std::move(warnings1), std::move(warnings2)};
 }
 
 }  // namespace duomira::operations

@@ -1,19 +1,20 @@
 #include "operations/input_block.h"
 
 #include "image/format_table.h"
+#include "platform/stream_input.h"
 #include "platform/whole_file.h"
 #include "texts/core_texts.h"
 #include "transform/address_ranges.h"
 
 namespace duomira::operations {
 
-std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink) {
+std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink, const FileLoader& load) {
   const transform::ParsedOperations parsed = transform::ParseRangeOperations(block.ranges);
   if (!parsed.operations) {
     sink.ShowMessage(texts::Fill(texts::kBadRangeOperation, {block.file.label}), parsed.error);
     return std::nullopt;
   }
-  std::optional<image::LoadedImage> loaded = image::LoadImageFile(block.file, sink);
+  std::optional<image::LoadedImage> loaded = load(block.file, sink);
   if (!loaded || parsed.operations->empty()) return loaded;
   std::optional<image::FirmwareImage> changed = transform::ApplyRangeOperations(
       std::move(static_cast<image::FirmwareImage&>(*loaded)), *parsed.operations, block.file.label, block.file.fileName, sink);
@@ -26,7 +27,7 @@ std::vector<std::optional<std::uint64_t>> RecordLines(const InputBlock& block, i
   std::vector<std::optional<std::uint64_t>> lines(addresses.size());
   const image::FormatEntry& entry = image::FormatOf(format);
   const std::optional<transform::RangeOperations> operations = transform::ParseRangeOperations(block.ranges).operations;
-  if (entry.findLines == nullptr || !operations) return lines;
+  if (entry.findLines == nullptr || !operations || platform::IsStreamInput(block.file.fileName)) return lines;
   // Where each address lay in the file, if the file's bytes could have put it there: before
   // the offset, within the crop and outside the excluded ranges.
   const std::vector<image::AddressRange> crop = transform::UnionOf(operations->crop);

@@ -79,14 +79,14 @@ std::optional<std::string> MergedFiles::InputAt(std::uint32_t address) const {
 }
 
 std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transform::OverlapPolicy policy, std::uint8_t fill,
-                                      platform::MessageSink& sink) {
+                                      platform::MessageSink& sink, const FileLoader& load) {
   std::vector<std::string> names;
   std::vector<std::vector<image::AddressRange>> extents;
   std::vector<image::FileWarning> warnings;
   std::vector<image::FirmwareImage> images;
   images.reserve(inputs.size());
   for (const InputBlock& input : inputs) {
-    std::optional<image::LoadedImage> image = LoadInputBlock(input, sink);
+    std::optional<image::LoadedImage> image = LoadInputBlock(input, sink, load);
     if (!image) return std::nullopt;
     names.push_back(input.file.fileName);
     std::vector<image::AddressRange>& extent = extents.emplace_back();

@@ -40,6 +40,6 @@ struct MergedFiles {
 // for equal bytes and overlapping ones conflict (a detail line per overlap, then the
 // conflicting bytes counted).
 std::optional<MergedFiles> MergeFiles(std::span<const InputBlock> inputs, transform::OverlapPolicy policy, std::uint8_t fill,
-                                      platform::MessageSink& sink);
+                                      platform::MessageSink& sink, const FileLoader& load = image::LoadImageFile);
 
 }  // namespace duomira::operations
