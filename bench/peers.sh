@@ -5,13 +5,15 @@
 # temporary folder; the commands of a job run in turns, round after round, and the table
 # shows the median wall time, the peak memory and the time as a multiple of the fastest
 # peer's. Usage: bench/peers.sh [ROUNDS]   (default 5; a command that has used up 8 s is
-# not run again). TMPDIR chooses the disk the workloads and outputs live on. The peers come
+# not run again; DUOMIRA_BENCH_JOBS=REGEX keeps the jobs whose names match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
 # from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
 # for an earlier build of duomira-cli beside every row of ours, so that a change is
 # measured before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
+# DUOMIRA_BENCH_JOBS=REGEX runs only the jobs whose names it matches ("W7" for merge and fill).
+only=${DUOMIRA_BENCH_JOBS:-.}
 budget_ns=8000000000
 
 tools/ensure-packages.sh srecord binutils python3 python3-intelhex diffutils coreutils time eatmydata
@@ -40,6 +42,7 @@ printf '%-24s %-22s %9s %10s %10s  %s\n' "" "" "" "" "peer" ""
 job() {
   local name=$1
   shift
+  [[ $name =~ $only ]] || return 0
   local -a tools kinds notes commands
   local -A times spent peak failed
   local entry i round
@@ -174,7 +177,19 @@ job "W5 compare" \
   "srec_cmp -v|peer|listing to a file|srec_cmp w5-a.hex -intel w5-b.hex -intel -v >out.txt" \
   "cat|limit|reads both inputs|cat w5-a.hex w5-b.hex"
 
+# Building a release image: the peak memory follows the 24 MiB defined, not the 4 GiB span.
 worst_ok=0
+job "W7 merge 3x8 MiB HEX" \
+  "duomira-cli|us||$cli merge w7-a.hex w7-b.hex w7-c.hex -o out.hex" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli merge w7-a.hex w7-b.hex w7-c.hex -o out.hex" \
+  "srec_cat|peer|LF line ends|srec_cat w7-a.hex -intel w7-b.hex -intel w7-c.hex -intel -o out.hex -intel -obs=16" \
+  "cat|limit|reads the inputs|cat w7-a.hex w7-b.hex w7-c.hex"
+job "W7 fill 8 MiB range HEX->HEX" \
+  "duomira-cli|us|8 MiB of FF around W2|$cli convert w2.hex out.hex --fill-range 0x08000000+8M=FF" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.hex --fill-range 0x08000000+8M=FF" \
+  "srec_cat|peer|LF line ends|srec_cat w2.hex -intel -fill 0xFF 0x08000000 0x08800000 -o out.hex -intel -obs=16" \
+  "cat|limit|reads the input|cat w2.hex"
+
 job "W5 shuffled HEX->BIN" \
   "duomira-cli|us||$cli convert w5-shuffled.hex out.bin --to bin" \
   "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w5-shuffled.hex out.bin --to bin" \
