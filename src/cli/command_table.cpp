@@ -274,8 +274,9 @@ Command MergeCommand() {
           "-o names, in the form --to names or its extension names. Where inputs overlap, --overlap decides; every "
           "overlap is told on standard error in one run, as a range with both inputs (and the line of each one's "
           "record, for HEX and S-record) and how many of its bytes are equal and how many conflict. The image "
-          "keeps a start address (HEX 03/05, S7/S8/S9, ELF entry); inputs that give different ones are named "
-          "with both values. A BIN output never fills a gap of more than --max-gap bytes: the gap is named, "
+          "keeps the start address (HEX 03/05, S7/S8/S9, ELF entry) of the first input that gives one; inputs that "
+          "give another are named with both values. A BIN output never fills a gap of more than --max-gap bytes: the gap is "
+          "named, "
           "with the inputs on either side, and nothing is written.\n\n"
           "Exit status 0 on success, 2 on any error (conflicting overlaps among them).",
       .operands = {{"INPUT...", ValueKind::kFile, false, true}},
@@ -299,8 +300,7 @@ Command MergeCommand() {
                            {"later", {}, "the later input's bytes win"},
                            {"earlier", {}, "the earlier input's bytes win"}},
                .defaultValue = "equal",
-               .description = "What happens where inputs overlap (it also picks the start address the image keeps "
-                              "among different ones: the last input's for later, else the first's):"},
+               .description = "What happens where inputs overlap:"},
               {.name = "output-base",
                .kind = ValueKind::kAddress,
                .valueName = "ADDR",

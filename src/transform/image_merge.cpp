@@ -55,15 +55,13 @@ class OverlapList {
   std::vector<Overlap> done_;
 };
 
-// The input whose start address the merged image keeps, as the policy takes bytes: the last
-// that has one where the later input wins, else the first.
-std::optional<std::size_t> KeptStart(std::span<const FirmwareImage* const> inputs, OverlapPolicy policy) {
-  std::optional<std::size_t> kept;
+// The input whose start address the merged image keeps: the first that has one, whatever
+// the policy, as the bootloader that comes first starts the device.
+std::optional<std::size_t> KeptStart(std::span<const FirmwareImage* const> inputs) {
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (!inputs[i]->startAddress()) continue;
-    if (!kept || policy == OverlapPolicy::kLater) kept = i;
+    if (inputs[i]->startAddress()) return i;
   }
-  return kept;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ MergeResult MergeImages(std::span<const FirmwareImage* const> inputs, OverlapPol
   MergeResult result;
   result.overlaps = std::move(overlaps).Take();
   for (const FirmwareImage* input : inputs) input->EnsureIntact();
-  const std::optional<std::size_t> kept = KeptStart(inputs, policy);
+  const std::optional<std::size_t> kept = KeptStart(inputs);
   if (kept) {
     const std::uint32_t keptAddress = *inputs[*kept]->startAddress();
     for (std::size_t i = 0; i < inputs.size(); ++i) {

@@ -49,9 +49,8 @@ struct MergeResult {
 
 // One image of the bytes of all inputs, in the order given. The image is of the first
 // input's format (BIN only when that is one stretch too) with the given fill. Its start
-// address is the one the policy would take of the inputs' start addresses: the last
-// input's that has one where the later input wins, else the first's; each other input
-// that gives another one is a start disagreement. Costs one copy of the inputs' bytes;
+// address is the first input's that has one, whatever the policy; each other input that
+// gives another one is a start disagreement. Costs one copy of the inputs' bytes;
 // inputs that do not overlap are not compared.
 MergeResult MergeImages(std::span<const image::FirmwareImage* const> inputs, OverlapPolicy policy, std::uint8_t fill);
 

@@ -109,8 +109,8 @@ TEST(ImageMergeTest, SeparateOverlapsOfOnePairAreSeparateRanges) {
   EXPECT_EQ(merged.overlaps, (std::vector<Overlap>{{{0x08, 0x09}, 0, 1, 2, 0}, {{0x10, 0x13}, 0, 1, 3, 1}}));
 }
 
-// The merged image keeps the start address of the input whose bytes the policy would
-// take; every input that gives another one is named with both addresses.
+// The merged image keeps the start address of the first input that has one, whatever the
+// policy; every input that gives another one is named with both addresses.
 TEST(ImageMergeTest, StartAddressRules) {
   FirmwareImage boot = RecordImage({{0x08000000, {1}}});
   FirmwareImage app = RecordImage({{0x08004000, {2}}});
@@ -130,8 +130,8 @@ TEST(ImageMergeTest, StartAddressRules) {
       {"OneGiven", {&none, &app}, OverlapPolicy::kEqual, 0x08004001, {}},
       {"TheSame", {&boot, &none, &sameAsBoot}, OverlapPolicy::kEqual, 0x08000145, {}},
       {"FirstKept", {&boot, &app, &sameAsBoot}, OverlapPolicy::kEqual, 0x08000145, {{0, 1, 0x08000145, 0x08004001}}},
-      {"EarlierKept", {&app, &boot}, OverlapPolicy::kEarlier, 0x08004001, {{0, 1, 0x08004001, 0x08000145}}},
-      {"LaterKept", {&app, &boot, &none}, OverlapPolicy::kLater, 0x08000145, {{1, 0, 0x08000145, 0x08004001}}},
+      {"WhereTheEarlierWins", {&app, &boot}, OverlapPolicy::kEarlier, 0x08004001, {{0, 1, 0x08004001, 0x08000145}}},
+      {"WhereTheLaterWins", {&none, &app, &boot}, OverlapPolicy::kLater, 0x08004001, {{1, 2, 0x08004001, 0x08000145}}},
   };
   for (const auto& c : cases) {
     const MergeResult merged = Merge(c.inputs, c.policy);
