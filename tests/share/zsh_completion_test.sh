@@ -39,5 +39,6 @@ check '(-q --quiet)--quiet[Print no report and no hints: the exit status alone t
 check '--fill=[The byte that stands for the addresses INPUT leaves undefined, where it is a HEX, S-record or ELF file: written into the gaps of a BIN output.]:XX: ' convert
 check '1:FILE1:_files' compare
 check '2:OUTPUT:_files' convert
-check '1::COMMAND:(compare convert info help)' help
+check '1::COMMAND:(compare convert merge info help)' help
+check '*:INPUT...:_files' merge
 exit $((failures > 0))
