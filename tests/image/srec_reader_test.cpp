@@ -160,7 +160,6 @@ TEST(SrecReaderTest, DataRecordsOfEachAddressWidth) {
   }
 }
 
-// A count record holds the number modulo its field's range, as srec_cat reads it.
 // The end record's field is the start address; 0 is how a file without one ends.
 TEST(SrecReaderTest, TheEndRecordGivesTheStartAddress) {
   const struct {
@@ -175,6 +174,7 @@ TEST(SrecReaderTest, TheEndRecordGivesTheStartAddress) {
   }
 }
 
+// A count record holds the number modulo its field's range, as srec_cat reads it.
 TEST(SrecReaderTest, CountRecordsWrapAtTheirWidth) {
   std::string text;
   for (std::uint32_t k = 0; k < 65537; ++k) text += SrecRecord(1, k % 0x10000, {static_cast<std::uint8_t>(k)}) + "\n";
