@@ -185,8 +185,8 @@ job "W7 merge 3x8 MiB HEX" \
   "srec_cat|peer|LF line ends|srec_cat w7-a.hex -intel w7-b.hex -intel w7-c.hex -intel -o out.hex -intel -obs=16" \
   "cat|limit|reads the inputs|cat w7-a.hex w7-b.hex w7-c.hex"
 job "W7 fill 8 MiB range HEX->HEX" \
-  "duomira-cli|us|8 MiB of FF around W2|$cli convert w2.hex out.hex --fill-range 0x08000000+8M=FF" \
-  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.hex --fill-range 0x08000000+8M=FF" \
+  "duomira-cli|us|8 MiB of FF around W2|$cli convert w2.hex out.hex --fill-range 0x08000000+0x800000=FF" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.hex --fill-range 0x08000000+0x800000=FF" \
   "srec_cat|peer|LF line ends|srec_cat w2.hex -intel -fill 0xFF 0x08000000 0x08800000 -o out.hex -intel -obs=16" \
   "cat|limit|reads the input|cat w2.hex"
 
