@@ -72,7 +72,11 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   AddRow("NameLabel", shown::kFileName, file_, Width::kWide, open_);
 
   format_ = Named(new QComboBox(this), number, "FormatChoice");
-  for (const image::FormatEntry& entry : image::Formats()) format_->addItem(Utf8(entry.caption));
+  // The formats that are read, which come first in the table, so an item's index is its
+  // place there; those that are only written are no choice for a load.
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (entry.readable()) format_->addItem(Utf8(entry.caption));
+  }
   format_->insertItem(0, QString());
   format_->setCurrentIndex(0);
   texts_.Add([this] {

@@ -24,14 +24,16 @@ inline const std::vector<std::string> kChineseHelpLines = {
     "如使用过程中有什么意见和建议，请与作者联系！",
     "",
     "本版本新增：",
-    "·格式：除HEX和BIN外，还可读取S-Record（.s19/.s28/.s37/.srec/.mot）和ELF（.elf/.axf/.out），可另存为S-Record；"
-    "\"默认\"按扩展名选择格式，未知扩展名的ELF文件按内容识别。",
+    "·格式：除HEX和BIN外，还可读取S-Record（.s19/.s28/.s37/.srec/.mot）、ELF（.elf/.axf/.out）、UF2（.uf2）、DfuSe（.dfu）、"
+    "TI-TXT和Verilog存储器文件（.vmem/.mem），可另存为S-Record；\"默认\"按扩展名选择格式，未知扩展名的ELF、UF2、DfuSe和以@开头的"
+    "TI-TXT文件按内容识别。",
     "·起始地址：BIN文件的第一个字节所在的地址，例如从芯片读回的08000000；勾选\"从最低地址\"则另存为BIN时从镜像的最低地址开始。",
     "·并排视图：两个文件按地址对齐并排显示，差异高亮，未定义的区域折叠为一行；在差异列表中双击一行即跳到该地址。",
     "·快捷键：F3 下一个差异，Shift+F3 上一个差异，Ctrl+G 转到地址，在文件名或填充值框中按Enter开始对比。",
     "·窗口较窄时，并排视图把两个文件的字节上下交替排列；较宽时左右并排，并显示ASCII。",
     "·文件更改时重新对比：勾选后，构建改写了所对比的文件时，窗口重新读取并对比，停留在同一地址；不勾选时，视图下方提示可重新对比"
     "。",
+    "·宽松读取HEX：勾选后，HEX文件中的小写十六进制数字、空行和行尾空白也被接受，视图下方提示各有多少行。",
     "·语言：在窗口底部选择中文或English，默认跟随系统。",
 };
 
@@ -53,8 +55,9 @@ inline const std::vector<std::string> kEnglishHelpLines = {
     "comments or suggestions, please tell the author.",
     "",
     "New in this version:",
-    "· Formats: besides HEX and BIN, S-Record (.s19/.s28/.s37/.srec/.mot) and ELF (.elf/.axf/.out) are read, and S-Record is "
-    "written; \"Auto\" chooses the format by the extension, and an ELF file with an unknown extension by its content.",
+    "· Formats: besides HEX and BIN, S-Record (.s19/.s28/.s37/.srec/.mot), ELF (.elf/.axf/.out), UF2 (.uf2), DfuSe (.dfu), "
+    "TI-TXT and Verilog memory files (.vmem/.mem) are read, and S-Record is written; \"Auto\" chooses the format by the "
+    "extension, and an ELF, UF2, DfuSe or TI-TXT file (one that starts with @) with an unknown extension by its content.",
     "· Base: the address of a BIN file's first byte, such as 08000000 for a dump read back from a chip; with \"From lowest\" "
     "ticked, Save as BIN starts at the image's lowest address.",
     "· Side-by-side view: the two files aligned by address, differences highlighted, stretches neither file defines folded "
@@ -65,6 +68,8 @@ inline const std::vector<std::string> kEnglishHelpLines = {
     "one side by side, with ASCII.",
     "· Compare again when a file changes: when a build rewrites a compared file, the window reads it again and compares, "
     "staying at the same address; unticked, a note under the views offers to compare again.",
+    "· Read HEX leniently: ticked, lower-case hexadecimal digits, blank lines and blanks at the end of a line are accepted in "
+    "a HEX file, and a note under the views counts the lines of each.",
     "· Language: Chinese or English, chosen at the foot of the window; by default the system's.",
 };
 

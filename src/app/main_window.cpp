@@ -199,11 +199,15 @@ QWidget* MainWindow::BuildControlColumn() {
   helpButton_ = GreenButton(content, "helpButton", 129, 31);
   compareOnChangeBox_ = new QCheckBox(content);
   compareOnChangeBox_->setObjectName(QStringLiteral("compareOnChangeBox"));
+  lenientHexBox_ = new QCheckBox(content);
+  lenientHexBox_->setObjectName(QStringLiteral("lenientHexBox"));
   texts_.Add([this] {
     compareButton_->setToolTip(Shown(shown::kCompareTip));
     helpButton_->setToolTip(Shown(shown::kHelpTip));
     compareOnChangeBox_->setText(Shown(shown::kCompareOnChange));
     compareOnChangeBox_->setToolTip(Shown(shown::kCompareOnChangeTip));
+    lenientHexBox_->setText(Shown(shown::kLenientHex));
+    lenientHexBox_->setToolTip(Shown(shown::kLenientHexTip));
   });
   connect(compareButton_, &QPushButton::clicked, this, &MainWindow::compareImages);
   connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
@@ -228,10 +232,14 @@ QWidget* MainWindow::BuildControlColumn() {
   layout->addWidget(block2_);
   layout->addLayout(commands);
   layout->addSpacing(2);
-  auto* option = new QHBoxLayout;
-  option->setContentsMargins(10, 0, 8, 0);
-  option->addWidget(compareOnChangeBox_);
-  layout->addLayout(option);
+  // Both options on one row, which the column has room for at the window's first size.
+  auto* options = new QHBoxLayout;
+  options->setContentsMargins(10, 0, 8, 0);
+  options->setSpacing(16);
+  options->addWidget(compareOnChangeBox_);
+  options->addWidget(lenientHexBox_);
+  options->addStretch(1);
+  layout->addLayout(options);
   layout->addStretch(1);
   controlColumn_->setWidget(content);
   return controlColumn_;
@@ -395,6 +403,7 @@ void MainWindow::SetTabOrder() {
   next(compareButton_);
   next(helpButton_);
   next(compareOnChangeBox_);
+  next(lenientHexBox_);
   next(viewTabs_);
   next(reportPane_);
   next(previousButton_);
@@ -474,6 +483,7 @@ void MainWindow::ReadSettings() {
   if (stored.width > 0 && stored.height > 0) resize(stored.width, stored.height);
   viewTabs_->setCurrentIndex(std::clamp(stored.view, 0, viewTabs_->count() - 1));
   compareOnChangeBox_->setChecked(stored.compareOnChange);
+  lenientHexBox_->setChecked(stored.lenientHex);
   languageChoice_->setCurrentIndex(std::max(0, languageChoice_->findData(QString::fromStdString(stored.language))));
   UseLanguage(WindowLanguage(stored.language));
 }
@@ -489,6 +499,7 @@ void MainWindow::WriteSettings() {
   stored.view = viewTabs_->currentIndex();
   stored.language = languageChoice_->currentData().toString().toStdString();
   stored.compareOnChange = compareOnChangeBox_->isChecked();
+  stored.lenientHex = lenientHexBox_->isChecked();
   settings::WriteSettings(settingsPath_, stored);
 }
 
@@ -540,7 +551,7 @@ void MainWindow::PickFile(FileBlockWidget& block) {
 
 void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   if (Busy()) return;
-  const operations::InputBlock inputs = block.Inputs();
+  const operations::InputBlock inputs = InputsOf(block);
   const operations::BinStart start = block.BinStart();
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
@@ -571,14 +582,27 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
                   });
 }
 
+operations::InputBlock MainWindow::InputsOf(const FileBlockWidget& block) const {
+  operations::InputBlock inputs = block.Inputs();
+  inputs.file.options.lenientHex = lenientHexBox_->isChecked();
+  return inputs;
+}
+
 FileDialogState& MainWindow::SaveDialogFor(image::FileFormat format) {
   switch (format) {
     case image::FileFormat::kBin: return binSaveDialog_;
     case image::FileFormat::kHex: return hexSaveDialog_;
     case image::FileFormat::kSrec: return srecSaveDialog_;
-    case image::FileFormat::kElf: break;  // only read
+    // The window's save buttons write only the three forms above.
+    case image::FileFormat::kElf:
+    case image::FileFormat::kUf2:
+    case image::FileFormat::kDfuse:
+    case image::FileFormat::kTiTxt:
+    case image::FileFormat::kVmem:
+    case image::FileFormat::kCArray:
+    case image::FileFormat::kHexDump: break;
   }
-  assert(false && "the window writes no ELF");
+  assert(false && "the window saves only BIN, HEX and S-record");
   return hexSaveDialog_;
 }
 
@@ -590,8 +614,8 @@ void MainWindow::Compare(Trigger trigger) {
     return;
   }
   compareWhenIdle_ = false;
-  const operations::InputBlock inputs1 = block1_->Inputs();
-  const operations::InputBlock inputs2 = block2_->Inputs();
+  const operations::InputBlock inputs1 = InputsOf(*block1_);
+  const operations::InputBlock inputs2 = InputsOf(*block2_);
   const compare::CompareMode mode = compare::CompareModeFromIndex(compareModeGroup_->ItemIndex());
   // The files are watched from now on, as they are when they are read.
   comparedFiles_ = {};

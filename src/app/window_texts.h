@@ -16,8 +16,8 @@ inline constexpr Text kFileName{"文件名：", "File name:"};
 inline constexpr Text kOpenTip{"选择文件", "Choose the file"};
 inline constexpr Text kFormat{"文件格式：", "Format:"};
 inline constexpr Text kByExtension{"默认", "Auto"};
-inline constexpr Text kFormatTip{"默认：按扩展名，未知扩展名的ELF文件按内容",
-                                 "Auto: by the extension; an ELF file by its content"};
+inline constexpr Text kFormatTip{"默认：按扩展名，未知扩展名的ELF、UF2、DfuSe和TI-TXT文件按内容",
+                                 "Auto: by the extension; an ELF, UF2, DfuSe or TI-TXT file by its content"};
 inline constexpr Text kFill{"填充值：", "Fill:"};
 inline constexpr Text kFillTip{"HEX、S-Record和ELF文件未定义的地址所填的字节，00-FF",
                                "The byte, 00 to FF, at the addresses a HEX, S-Record or ELF file leaves undefined"};
@@ -43,6 +43,10 @@ inline constexpr Text kCompareOnChange{"文件更改时重新对比", "Compare a
 inline constexpr Text kCompareOnChangeTip{"构建改写了所对比的文件时，重新读取并对比，停留在同一地址",
                                           "When a build rewrites a compared file, read it again and compare, staying at "
                                           "the same address"};
+inline constexpr Text kLenientHex{"宽松读取HEX", "Read HEX leniently"};
+inline constexpr Text kLenientHexTip{"也接受小写十六进制数字、空行和行尾空白，并提示各有多少行",
+                                     "Also accept lower-case hexadecimal digits, blank lines and blanks at the end of a "
+                                     "line, with a note that counts them"};
 
 // The views.
 inline constexpr Text kListTab{"差异列表", "Differences"};

@@ -4,11 +4,14 @@
 
 #include "cli/compare_command.h"
 #include "cli/convert_command.h"
+#include "cli/dump_command.h"
+#include "cli/form_option_parsing.h"
 #include "cli/help_command.h"
 #include "cli/image_options.h"
 #include "cli/info_command.h"
 #include "cli/merge_command.h"
 #include "cli/option_checks.h"
+#include "cli/option_values.h"
 #include "compare/compare_mode.h"
 #include "image/block_messages.h"
 #include "image/format_table.h"
@@ -36,14 +39,17 @@ std::vector<std::string> FormatAliases(std::string_view format) {
   if (format == "bin") return {"binary"};
   if (format == "hex") return {"ihex"};
   if (format == "srec") return {"s-record", "motorola"};
+  if (format == "dfuse") return {"dfu"};
+  if (format == "vmem") return {"verilog"};
   return {};
 }
 
-// The formats of the format table, of those only the ones it can write when `written`.
+// The formats of the format table that it can write when `written`, else those it reads.
 std::vector<Choice> FormatChoices(bool written) {
   std::vector<Choice> choices;
   for (const image::FormatEntry& entry : image::Formats()) {
-    if (!written || entry.write != nullptr) choices.push_back({std::string(entry.name), FormatAliases(entry.name)});
+    if (written ? entry.write != nullptr : entry.readable())
+      choices.push_back({std::string(entry.name), FormatAliases(entry.name)});
   }
   return choices;
 }
@@ -57,16 +63,18 @@ std::vector<Choice> InputFormatChoices() {
 // The options of a command's input file block. `suffix` tells the blocks of compare apart
 // ("1", "2"); `of` names the input in the descriptions.
 Option FormatOption(const std::string& suffix, int operand, const std::string& of) {
-  return {.name = "format" + suffix,
-          .kind = ValueKind::kChoice,
-          .valueName = "FORMAT",
-          .choices = InputFormatChoices(),
-          .defaultValue = "auto",
-          .description = "How " + of +
-                         " is read. auto: in the format its extension names, a file with another extension as ELF "
-                         "when it starts with the ELF magic bytes and as BIN otherwise; standard input and pipes "
-                         "by their content. A format's name forces that format.",
-          .operand = operand};
+  return {
+      .name = "format" + suffix,
+      .kind = ValueKind::kChoice,
+      .valueName = "FORMAT",
+      .choices = InputFormatChoices(),
+      .defaultValue = "auto",
+      .description = "How " + of +
+                     " is read. auto: in the format its extension names, a file with another extension as ELF, "
+                     "UF2 or DfuSe when it starts with their magic bytes, as TI-TXT when it starts with a section address and as "
+                     "BIN otherwise; standard input and pipes by their content. A format's name forces that "
+                     "format.",
+      .operand = operand};
 }
 
 Option FillOption(const std::string& suffix, int operand, const std::string& of, const std::string& use, Applicability applies) {
@@ -75,7 +83,7 @@ Option FillOption(const std::string& suffix, int operand, const std::string& of,
           .valueName = "XX",
           .defaultValue = "00",
           .description = "The byte that stands for the addresses " + of +
-                         " leaves undefined, where it is a HEX, S-record or ELF file: " + use + ".",
+                         " leaves undefined, where it is of a form other than BIN: " + use + ".",
           .operand = operand,
           .applies = applies,
           .badValueMessage = image::BadFillMessage};
@@ -92,6 +100,104 @@ Option BaseOption(const std::string& suffix, int operand, const std::string& des
           .operand = operand,
           .applies = applies,
           .badValueMessage = image::BadBaseMessage};
+}
+
+// The options of an input's form beyond its format: the UF2 family, the DfuSe target, the
+// words of a Verilog memory file; `suffix`, `operand` and `of` as above. Where the command
+// writes (convert), the UF2 family and the Verilog words are the output's as well.
+std::vector<Option> InputFormOptions(const std::string& suffix, int operand, const std::string& of, bool written) {
+  using image::FileFormat;
+  const Applicability uf2 =
+      written ? AppliesTo<FileFormat::kUf2, FormPlace::kInputOrOutput> : AppliesTo<FileFormat::kUf2, FormPlace::kInput>;
+  const Applicability vmem =
+      written ? AppliesTo<FileFormat::kVmem, FormPlace::kInputOrOutput> : AppliesTo<FileFormat::kVmem, FormPlace::kInput>;
+  const std::vector<Choice> families = Uf2FamilyChoices();
+  std::vector<std::string> familyNames;
+  for (const Choice& family : families) familyNames.push_back(family.name);
+  const std::string readFamily =
+      "From a UF2 file of several families, " + of + " is read as the blocks of this one; a file of one family needs none.";
+  return {
+      {.name = "uf2-family" + suffix,
+       .kind = ValueKind::kText,
+       .valueName = "FAMILY",
+       .choices = families,
+       .description = "A UF2 family: its ID in hexadecimal or a common name: " + ListOfNames(familyNames) + ". " + readFamily +
+                      (written ? " A UF2 output names this family in every block, else the family INPUT was read "
+                                 "with; from another form it needs one."
+                               : ""),
+       .operand = operand,
+       .applies = uf2,
+       .accepts = IsUf2Family,
+       .valueRule = "a UF2 family is its ID in hexadecimal, 0 to FFFFFFFF, with or without 0x, or a common name "
+                    "such as RP2040, SAMD51 or NRF52840"},
+      {.name = "dfuse-target" + suffix,
+       .kind = ValueKind::kText,
+       .valueName = "ALT",
+       .description = "Read only the targets of alternate setting ALT (0 to 255) of " + of +
+                      ", a DfuSe file; without it every target is read, where no two share an address.",
+       .operand = operand,
+       .applies = AppliesTo<FileFormat::kDfuse, FormPlace::kInput>,
+       .accepts = IsAlternateSetting,
+       .valueRule = "an alternate setting is decimal, 0 to 255"},
+      {.name = "vmem-word" + suffix,
+       .kind = ValueKind::kChoice,
+       .valueName = "BITS",
+       .choices = {{"8"}, {"16"}, {"32"}, {"64"}},
+       .description = std::string("The bits of a Verilog memory file's words, whose addresses count words: read, "
+                                  "the width of the file's first word unless given") +
+                      (written ? "; written, 32 unless given." : "."),
+       .operand = operand,
+       .applies = vmem},
+      {.name = "vmem-order" + suffix,
+       .kind = ValueKind::kChoice,
+       .valueName = "ORDER",
+       .choices = {{"big", {}, "the byte at the lowest address is the word's most significant, as srec_cat has it"},
+                   {"little", {}, "the byte at the lowest address is the word's least significant"}},
+       .defaultValue = "big",
+       .description = "The byte order of a Verilog memory file's words:",
+       .operand = operand,
+       .applies = vmem},
+  };
+}
+
+// The options of a command's output form beyond its format.
+std::vector<Option> OutputFormOptions() {
+  using image::FileFormat;
+  return {
+      {.name = "dfuse-device",
+       .kind = ValueKind::kText,
+       .valueName = "DEVICE",
+       .description = "The USB vendor and product IDs, hexadecimal, that a DfuSe output's suffix names: VID:PID, "
+                      "those INPUT named, else 0483:DF11 (the STM32 system bootloader).",
+       .applies = AppliesTo<FileFormat::kDfuse, FormPlace::kOutput>,
+       .accepts = IsUsbIds,
+       .valueRule = "a device is VID:PID, each hexadecimal 0 to FFFF, such as 0483:DF11"},
+      {.name = "c-array",
+       .kind = ValueKind::kChoice,
+       .valueName = "LAYOUT",
+       .choices = {{"runs", {}, "a const uint8_t array per run of defined bytes, each with its address and length"},
+                   {"filled", {}, "one array from the lowest address to the highest, the fill in every gap"}},
+       .defaultValue = "runs",
+       .description = "How a C array output holds the image (a header, .h, with static arrays and a guard):",
+       .applies = AppliesTo<FileFormat::kCArray, FormPlace::kOutput>},
+  };
+}
+
+// An option of the commands that load files, beside --strict.
+Option LenientOption() {
+  return {.name = "lenient",
+          .description =
+              "Read Intel HEX as other tools do: lower-case digits, blank lines and blanks after a record "
+              "are accepted, with a warning that counts the lines of each. Without it they make the load "
+              "fail, as the Intel HEX rules have it.",
+          .applies = AppliesTo<image::FileFormat::kHex, FormPlace::kAnyInput>};
+}
+
+// The options in the order of the lists given.
+std::vector<Option> Joined(std::initializer_list<std::vector<Option>> lists) {
+  std::vector<Option> joined;
+  for (const std::vector<Option>& list : lists) joined.insert(joined.end(), list.begin(), list.end());
+  return joined;
 }
 
 Option HelpOption() {
@@ -131,19 +237,14 @@ std::vector<Option> CommonOptions() {
   };
 }
 
-// The command's own options, then groups of options it shares with others, then the ones
-// every command of work takes.
-std::vector<Option> WithCommonOptions(std::vector<Option> options, std::vector<std::vector<Option>> groups = {}) {
-  for (std::vector<Option>& group : groups) {
-    for (Option& option : group) options.push_back(std::move(option));
-  }
+std::vector<Option> WithCommonOptions(std::vector<Option> options) {
   for (Option& common : CommonOptions()) options.push_back(std::move(common));
   return options;
 }
 
 std::vector<Choice> CompareModeChoices() {
   const char* const meanings[] = {
-      "compare only the addresses the HEX, S-record or ELF image defines",
+      "compare only the addresses the image of the other form defines",
       "also list every address it leaves undefined, as empty",
       "compare every address, its fill standing for the ones it leaves undefined",
   };
@@ -162,53 +263,59 @@ Command CompareCommand() {
       .description =
           "Compares the two images byte by byte over the addresses both cover and prints one line per differing "
           "address: the address, the byte of FILE1, the byte of FILE2. Two BIN files are compared everywhere; two "
-          "HEX, S-record or ELF files where both define a byte, and an address that only one defines shows as empty "
+          "files of the other forms where both define a byte, and an address that only one defines shows as empty "
           "in the other's column. When such a file meets a BIN file, --mode decides. When the address ranges "
           "differ, three lines after the report say so and give both ranges.\n\n"
           "Exit status 0 when nothing differs, 1 when a byte or the address ranges differ, 2 on any error.",
       .operands = {{"FILE1"}, {"FILE2"}},
       .options = WithCommonOptions(
-          {
-              FormatOption("1", 0, "FILE1"),
-              FormatOption("2", 1, "FILE2"),
-              FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
-              FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
-              BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
-              BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
-              {.name = "mode",
-               .kind = ValueKind::kChoice,
-               .valueName = "MODE",
-               .choices = CompareModeChoices(),
-               .defaultValue = "used",
-               .description = "How a HEX, S-record or ELF image meets a BIN image:",
-               .applies = AppliesWhereKindsDiffer},
-              {.name = "report",
-               .kind = ValueKind::kChoice,
-               .valueName = "FORM",
-               .choices = {{"lines", {}, "a line per differing address, as above"},
-                           {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
-                           {"summary",
-                            {},
-                            "one fact a line: the totals, the first and last difference, each file's "
-                            "format, size, address range, CRC-32 and SHA-256"},
-                           {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
-                           {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
-               .defaultValue = "lines",
-               .description = "The form of the report; the exit status is the same in each:"},
-              {.name = "max-lines",
-               .kind = ValueKind::kCount,
-               .valueName = "N",
-               .description = "List at most N differing addresses, then say how many more there were (in the csv "
-                              "form on standard error, so that the records stay data).",
-               .neededOption = "report",
-               .neededValues = {"lines", "csv"}},
-              {.name = "with-lines",
-               .description = "Add every differing address to the JSON document.",
-               .neededOption = "report",
-               .neededValues = {"json"}},
-              StrictOption(),
-          },
-          {RangeOptions("1", 0, "FILE1"), RangeOptions("2", 1, "FILE2")}),
+          Joined({{
+                      FormatOption("1", 0, "FILE1"),
+                      FormatOption("2", 1, "FILE2"),
+                      FillOption("1", 0, "FILE1", fillUse, AppliesToRecordsInput),
+                      FillOption("2", 1, "FILE2", fillUse, AppliesToRecordsInput),
+                      BaseOption("1", 0, "The address of FILE1's first byte, where FILE1 is read as BIN.", AppliesToBinInput),
+                      BaseOption("2", 1, "The address of FILE2's first byte, where FILE2 is read as BIN.", AppliesToBinInput),
+                  },
+                  InputFormOptions("1", 0, "FILE1", false),
+                  InputFormOptions("2", 1, "FILE2", false),
+                  {
+                      {.name = "mode",
+                       .kind = ValueKind::kChoice,
+                       .valueName = "MODE",
+                       .choices = CompareModeChoices(),
+                       .defaultValue = "used",
+                       .description = "How a BIN image meets an image of another form, which may leave addresses undefined:",
+                       .applies = AppliesWhereKindsDiffer},
+                      {.name = "report",
+                       .kind = ValueKind::kChoice,
+                       .valueName = "FORM",
+                       .choices = {{"lines", {}, "a line per differing address, as above"},
+                                   {"ranges", {}, "a line per range of consecutive differing addresses, then the totals"},
+                                   {"summary",
+                                    {},
+                                    "one fact a line: the totals, the first and last difference, each file's "
+                                    "format, size, address range, CRC-32 and SHA-256"},
+                                   {"json", {}, "one JSON document: the inputs, their facts, the totals and the ranges"},
+                                   {"csv", {}, "a record per differing address (RFC 4180): address, both bytes, kind"}},
+                       .defaultValue = "lines",
+                       .description = "The form of the report; the exit status is the same in each:"},
+                      {.name = "max-lines",
+                       .kind = ValueKind::kCount,
+                       .valueName = "N",
+                       .description = "List at most N differing addresses, then say how many more there were (in the csv "
+                                      "form on standard error, so that the records stay data).",
+                       .neededOption = "report",
+                       .neededValues = {"lines", "csv"}},
+                      {.name = "with-lines",
+                       .description = "Add every differing address to the JSON document.",
+                       .neededOption = "report",
+                       .neededValues = {"json"}},
+                      StrictOption(),
+                      LenientOption(),
+                  },
+                  RangeOptions("1", 0, "FILE1"),
+                  RangeOptions("2", 1, "FILE2")})),
       .run = RunCompare,
   };
 }
@@ -226,30 +333,55 @@ Command ConvertCommand() {
           "Exit status 0 on success, 2 on any error.",
       .operands = {{"INPUT"}, {"OUTPUT"}},
       .options = WithCommonOptions(
-          {
-              {.name = "to",
-               .kind = ValueKind::kChoice,
-               .valueName = "FORMAT",
-               .choices = FormatChoices(true),
-               .description = "The form OUTPUT is written in. bin: every address from --base up to the highest, the "
-                              "fill in every gap. hex: Intel HEX records of at most 16 bytes, extended linear address "
-                              "records, the end record. srec: Motorola S-records, the smallest record type that holds "
-                              "the highest address. HEX and S-record outputs hold only the defined bytes."},
-              FormatOption("", 0, "INPUT"),
-              FillOption("", 0, "INPUT", "written into the gaps of a BIN output", AppliesToRecordsInputWrittenAsBin),
-              BaseOption("", 0,
-                         "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
-                         "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
-                         "lowest address. An address above the lowest one is refused, since bytes would be lost.",
-                         AppliesToBinInputOrOutput, {{"lowest"}}),
-              StrictOption(),
-          },
-          {RangeOptions("", 0, "INPUT"),
-           LayoutOptions(),
-           {MaxGapOption(
-               "", "Refuse a BIN output that would fill a gap of more than SIZE bytes (see merge); no limit unless given.")}}),
+          Joined({{
+                      {.name = "to",
+                       .kind = ValueKind::kChoice,
+                       .valueName = "FORMAT",
+                       .choices = FormatChoices(true),
+                       .description =
+                           "The form OUTPUT is written in. bin: every address from --base up to the highest, the fill in every "
+                           "gap. hex: Intel HEX records of at most 16 bytes, extended linear address records, the end record. "
+                           "srec: Motorola S-records, the smallest record type that holds the highest address. uf2: 512-byte "
+                           "blocks of 256 bytes for each aligned 256-byte stretch that holds a defined byte, the fill in the "
+                           "rest, for the family of --uf2-family. dfuse: a DfuSe file, an element per run, the DFU suffix with "
+                           "its CRC. ti-txt: a section address before each run, 16 bytes a line, q at the end. vmem: a Verilog "
+                           "memory file for "
+                           "$readmemh, words of --vmem-word bits whose addresses count words. c-array: C source (.c) or a "
+                           "header (.h) that compiles, see --c-array. hexdump: 16 bytes a line with the address and ASCII, "
+                           "the stretches left undefined folded. Outputs other than BIN hold only the defined bytes, but for "
+                           "UF2 and Verilog, which write whole blocks and words."},
+                      FormatOption("", 0, "INPUT"),
+                      FillOption("", 0, "INPUT",
+                                 "written into the gaps of a BIN output or a filled C array and into the rest of UF2 "
+                                 "blocks and Verilog words",
+                                 AppliesToRecordsInputWrittenWithFill),
+                      BaseOption("", 0,
+                                 "The address of a BIN input's first byte, and where a BIN output starts: 0 by default, so "
+                                 "that an image at 08000000 gives a file of more than 128 MiB; lowest starts it at the image's "
+                                 "lowest address. An address above the lowest one is refused, since bytes would be lost.",
+                                 AppliesToBinInputOrOutput, {{"lowest"}}),
+                  },
+                  InputFormOptions("", 0, "INPUT", true),
+                  OutputFormOptions(),
+                  {
+                      StrictOption(),
+                      LenientOption(),
+                  },
+                  RangeOptions("", 0, "INPUT"),
+                  LayoutOptions(),
+                  {MaxGapOption("",
+                                "Refuse a BIN output that would fill a gap of more than SIZE bytes (see merge); no "
+                                "limit unless given.")}})),
       .run = RunConvert,
   };
+}
+
+// The forms merge writes: those of a release image.
+std::vector<Choice> MergeOutputChoices() {
+  std::vector<Choice> choices = FormatChoices(true);
+  std::erase_if(choices,
+                [](const Choice& choice) { return choice.name != "bin" && choice.name != "hex" && choice.name != "srec"; });
+  return choices;
 }
 
 // The options of each input of merge: they follow the input they apply to.
@@ -280,7 +412,7 @@ Command MergeCommand() {
           "with the inputs on either side, and nothing is written.\n\n"
           "Exit status 0 on success, 2 on any error (conflicting overlaps among them).",
       .operands = {{"INPUT...", ValueKind::kFile, false, true}},
-      .options = WithCommonOptions(
+      .options = WithCommonOptions(Joined({
           {
               {.name = "output",
                .shortName = 'o',
@@ -290,7 +422,7 @@ Command MergeCommand() {
               {.name = "to",
                .kind = ValueKind::kChoice,
                .valueName = "FORMAT",
-               .choices = FormatChoices(true),
+               .choices = MergeOutputChoices(),
                .description = "The form OUTPUT is written in, as convert writes it; without --to, the one its "
                               "extension names, BIN for any other."},
               {.name = "overlap",
@@ -307,20 +439,22 @@ Command MergeCommand() {
                .choices = {{"lowest"}},
                .defaultValue = "0",
                .description = "Where a BIN output starts: 0 by default, or lowest: the image's lowest address.",
-               .applies = AppliesToBinOutput},
+               .applies = AppliesTo<image::FileFormat::kBin, FormPlace::kOutput>},
               {.name = "gap-fill",
                .kind = ValueKind::kByte,
                .valueName = "XX",
                .defaultValue = "00",
                .description = "The byte a BIN output holds where no input defines one.",
-               .applies = AppliesToBinOutput},
+               .applies = AppliesTo<image::FileFormat::kBin, FormPlace::kOutput>},
               MaxGapOption("16M",
                            "The largest gap a BIN output may fill; a larger one (a merge of flash and RAM, an "
                            "output base far below the image) is an error that names the gap. Raise it to write "
                            "such a file all the same."),
               StrictOption(),
           },
-          {MergeInputOptions(), LayoutOptions()}),
+          MergeInputOptions(),
+          LayoutOptions(),
+      })),
       .run = RunMerge,
   };
 }
@@ -335,20 +469,55 @@ Command InfoCommand() {
           "lowest to its highest address, the fill in the gaps); then each run.\n\n"
           "Exit status 0 when the file loads, 2 on any error.",
       .operands = {{"FILE"}},
-      .options = WithCommonOptions({
-          FormatOption("", 0, "FILE"),
-          FillOption("", 0, "FILE", "counted in the checksums", AppliesToRecordsInput),
-          BaseOption("", 0, "The address of FILE's first byte, where FILE is read as BIN.", AppliesToBinInput),
-          {.name = "report",
-           .kind = ValueKind::kChoice,
-           .valueName = "FORM",
-           .choices = {{"summary", {}, "one fact a line, then the runs"},
-                       {"json", {}, "one JSON object with the facts and a list of the runs"}},
-           .defaultValue = "summary",
-           .description = "The form of the facts:"},
-          StrictOption(),
-      }),
+      .options = WithCommonOptions(
+          Joined({{
+                      FormatOption("", 0, "FILE"),
+                      FillOption("", 0, "FILE", "counted in the checksums", AppliesToRecordsInput),
+                      BaseOption("", 0, "The address of FILE's first byte, where FILE is read as BIN.", AppliesToBinInput),
+                  },
+                  InputFormOptions("", 0, "FILE", false),
+                  {
+                      {.name = "report",
+                       .kind = ValueKind::kChoice,
+                       .valueName = "FORM",
+                       .choices = {{"summary", {}, "one fact a line, then the runs"},
+                                   {"json", {}, "one JSON object with the facts and a list of the runs"}},
+                       .defaultValue = "summary",
+                       .description = "The form of the facts:"},
+                      StrictOption(),
+                      LenientOption(),
+                  }})),
       .run = RunInfo,
+  };
+}
+
+Command DumpCommand() {
+  return {
+      .name = "dump",
+      .summary = "print an image as a hex dump with addresses and ASCII",
+      .description =
+          "Loads FILE and prints its bytes 16 a line, the lines aligned to 16: the address, the bytes in two groups "
+          "of 8, the same bytes as ASCII between bars (a dot for a byte that is no printable character). An "
+          "address FILE leaves undefined is blank; whole lines without a defined address between two lines with "
+          "one fold into one line that gives the stretch and its size, as the window's side-by-side view folds "
+          "them.\n\n"
+          "Exit status 0 when the file loads, 2 on any error.",
+      .operands = {{"FILE"}},
+      .options = WithCommonOptions(
+          Joined({{
+                      {.name = "range",
+                       .kind = ValueKind::kText,
+                       .valueName = "RANGE",
+                       .description = "Only the addresses of RANGE: FIRST..LAST (both included) or FIRST+LENGTH, hexadecimal."},
+                      FormatOption("", 0, "FILE"),
+                      BaseOption("", 0, "The address of FILE's first byte, where FILE is read as BIN.", AppliesToBinInput),
+                  },
+                  InputFormOptions("", 0, "FILE", false),
+                  {
+                      StrictOption(),
+                      LenientOption(),
+                  }})),
+      .run = RunDump,
   };
 }
 
@@ -364,7 +533,8 @@ Command HelpCommand() {
 }
 
 const std::vector<Command>& Table() {
-  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), MergeCommand(), InfoCommand(), HelpCommand()};
+  static const std::vector<Command> commands = {CompareCommand(), ConvertCommand(), MergeCommand(),
+                                                InfoCommand(),    DumpCommand(),    HelpCommand()};
   return commands;
 }
 

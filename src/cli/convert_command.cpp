@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "cli/cli.h"
+#include "cli/form_option_parsing.h"
 #include "cli/image_options.h"
 #include "cli/inputs.h"
 #include "cli/option_checks.h"
@@ -18,6 +19,8 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   const std::optional<image::FileFormat> target = OutputFormat(arguments, output, problem);
   if (!target) return UsageError(outputs.err, problem, self);
   operations::InputBlock input{InputBlock(arguments, 0, ""), RangeTextsOf(arguments, "")};
+  AddWriteFormOptions(arguments, input.file.options);
+  input.file.options.layout = LayoutOf(arguments);
   // --base is the address of a BIN file's first byte, for a BIN input and a BIN output
   // alike; "lowest" only says where an output starts, an input then sits at the default.
   const operations::BinStart start{input.file.baseText, input.file.baseText == kLowest};
@@ -33,6 +36,11 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
     inapplicable = "--base lowest applies to a BIN output; the output is " + FormatCaption(*target);
   }
   if (inapplicable) return UsageError(outputs.err, {*inapplicable, {}, false}, self);
+  // A UF2 file for a bootloader names the family it is for: the one given, or the input's.
+  if (*target == image::FileFormat::kUf2 && !input.file.options.uf2Family && !image->device().uf2Family) {
+    return UsageError(outputs.err,
+                      {"a UF2 output needs --uf2-family: " + input.file.fileName + " names no UF2 family", {}, false}, self);
+  }
   if (const std::optional<std::string> hint = InputFormatHint(input.file, *image, "format")) Hint(outputs, *hint);
 
   std::uint32_t binBase = 0;
@@ -45,11 +53,10 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
     const operations::InputAt inputAt = [](std::uint32_t) { return std::optional<std::string>(); };
     if (maxGap && !operations::CheckBinGaps(*image, binBase, *maxGap, inputAt, sink)) return kExitFailure;
   }
-  const image::RecordLayout layout = LayoutOf(arguments);
-  if (!CheckLayout(*image, *target, layout, sink)) return kExitFailure;
+  if (!CheckLayout(*image, *target, input.file.options.layout, sink)) return kExitFailure;
   HintAtOutput(output, *image, *target, binBase, outputs);
   outputs.err.Flush();
-  operations::SaveImage(*image, output, *target, binBase, layout);
+  operations::SaveImage(*image, output, *target, binBase, input.file.options);
   return kExitSuccess;
 }
 

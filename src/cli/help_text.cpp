@@ -105,7 +105,8 @@ std::string ProgramHelp() {
       "       duomira-cli --help | --version\n\n" +
       Wrap(
           "Compares microcontroller firmware images byte by byte and converts them between file forms: Intel HEX, "
-          "Motorola S-record, ELF and raw binary (BIN).",
+          "Motorola S-record, ELF, UF2, DfuSe, TI-TXT, Verilog memory files and raw binary (BIN); it also writes "
+          "C arrays and hex dumps.",
           0, kWidth) +
       "\nCommands:\n";
   std::size_t nameWidth = 0;

@@ -75,7 +75,7 @@ std::vector<Option> LayoutOptions() {
                    {"segment", {}, "extended segment address records (02): up to 1 MiB, records end at 64 KiB"}},
        .defaultValue = "linear",
        .description = "How the HEX output tells where records lie beyond 64 KiB:",
-       .applies = AppliesToHexOutput},
+       .applies = AppliesTo<image::FileFormat::kHex, FormPlace::kOutput>},
       {.name = "srec-type",
        .kind = ValueKind::kChoice,
        .valueName = "TYPE",
@@ -85,14 +85,14 @@ std::vector<Option> LayoutOptions() {
                    {"s3", {}, "32-bit addresses, S7 end record"}},
        .defaultValue = "auto",
        .description = "The S-record data record type:",
-       .applies = AppliesToSrecOutput},
+       .applies = AppliesTo<image::FileFormat::kSrec, FormPlace::kOutput>},
       {.name = "srec-count",
        .kind = ValueKind::kChoice,
        .valueName = "ON",
        .choices = {{"on"}, {"off"}},
        .defaultValue = "on",
        .description = "Whether an S5 (or S6) record counts the data records.",
-       .applies = AppliesToSrecOutput},
+       .applies = AppliesTo<image::FileFormat::kSrec, FormPlace::kOutput>},
       {.name = "eol",
        .kind = ValueKind::kChoice,
        .valueName = "EOL",
@@ -144,7 +144,7 @@ Option MaxGapOption(const std::string& limit, const std::string& description) {
           .valueName = "SIZE",
           .defaultValue = limit,
           .description = description,
-          .applies = AppliesToBinOutput};
+          .applies = AppliesTo<image::FileFormat::kBin, FormPlace::kOutput>};
 }
 
 std::optional<std::uint64_t> MaxGapOf(const GivenOptions& given) {

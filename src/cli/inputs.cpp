@@ -1,5 +1,6 @@
 #include "cli/inputs.h"
 
+#include "cli/form_option_parsing.h"
 #include "image/format_guess.h"
 #include "image/format_table.h"
 #include "platform/stream_input.h"
@@ -32,12 +33,19 @@ const image::FormatEntry* FormatNamed(const std::string& name) {
 }
 
 image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix) {
+  // A command without such an option (dump has no fill) has no value for it; the parser
+  // gives no option an empty fill or base.
+  const auto valueOr = [&arguments](const std::string& name, std::string_view fallback) {
+    const std::string value = arguments.Value(name);
+    return value.empty() ? std::string(fallback) : value;
+  };
   return image::FileBlock{std::string(operand == 1 ? image::kFile2Label : image::kFile1Label),
                           arguments.operands.at(static_cast<std::size_t>(operand)),
                           FormatChoiceNamed(arguments.Value("format" + suffix)),
-                          arguments.Value("fill" + suffix),
-                          arguments.Value("base" + suffix),
-                          arguments.Has("strict")};
+                          valueOr("fill" + suffix, image::kDefaultFill),
+                          valueOr("base" + suffix, image::kDefaultBase),
+                          arguments.Has("strict"),
+                          ReadFormOptions(arguments, suffix)};
 }
 
 std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink) {

@@ -18,8 +18,8 @@ const image::FormatEntry* FormatNamed(const std::string& name);
 image::FormatChoice FormatChoiceNamed(const std::string& name);
 
 // The file block of a command's input: its label, the file (operand `operand`), the
-// options of its format, fill and base named with `suffix` ("" for --format, --fill,
-// --base; "1" for --format1, ...) and --strict.
+// options of its format, fill, base and form named with `suffix` ("" for --format, --fill,
+// --base, --uf2-family; "1" for --format1, ...), --strict and --lenient.
 image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::string& suffix);
 
 // Loads an input as the loader loads a file block. Standard input ("-") and pipes are read

@@ -38,7 +38,8 @@ std::string SynopsisValue(const Option& option) {
   std::string choices;
   for (const std::string& name : ChoiceNames(option)) choices += (choices.empty() ? "" : "|") + name;
   if (option.kind == ValueKind::kChoice) return choices.size() <= kLongestSynopsisChoices ? choices : option.valueName;
-  return option.valueName + (choices.empty() ? "" : "|" + choices);
+  // A value beside its named ones, "ADDR|lowest", where they are few; the UF2 families are not.
+  return option.valueName + (choices.empty() || choices.size() > kLongestSynopsisChoices ? "" : "|" + choices);
 }
 
 std::string Synopsis() {

@@ -53,6 +53,9 @@ int RunMerge(const Command& self, const Arguments& arguments, Outputs& outputs) 
   UsageProblem problem;
   const std::optional<image::FileFormat> target = OutputFormat(arguments, output, problem);
   if (!target) return UsageError(outputs.err, problem, self);
+  if (*target != image::FileFormat::kBin && *target != image::FileFormat::kHex && *target != image::FileFormat::kSrec) {
+    return UsageError(outputs.err, {output + ": merge writes BIN, HEX or S-Record; choose the form with --to"}, self);
+  }
   std::size_t streams = 0;
   std::vector<operations::InputBlock> inputs;
   for (std::size_t k = 0; k < arguments.operands.size(); ++k) {
@@ -119,7 +122,9 @@ int RunMerge(const Command& self, const Arguments& arguments, Outputs& outputs) 
   if (!CheckLayout(merged->image, *target, layout, sink)) return kExitFailure;
   HintAtOutput(output, merged->image, *target, binBase, outputs);
   outputs.err.Flush();
-  operations::SaveImage(merged->image, output, *target, binBase, layout);
+  image::FormOptions options;
+  options.layout = layout;
+  operations::SaveImage(merged->image, output, *target, binBase, options);
   return kExitSuccess;
 }
 

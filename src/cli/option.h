@@ -19,7 +19,7 @@ enum class ValueKind {
   kCount,    // decimal
   kSize,     // decimal or hexadecimal after 0x, K, M or G after it; 1 to 4 GiB
   kFile,     // a file name ("-": standard input or output)
-  kText,     // anything else
+  kText,     // anything else, or what the option's own test accepts
 };
 
 // One value of a choice option: the name the help shows and the parser hands on, the other
@@ -74,6 +74,11 @@ struct Option {
   // Given after an operand, the option applies to that operand alone (the options of each
   // input of merge), as filters follow their input; it cannot come before the first.
   bool perOperand = false;
+  // For a text value of a form of its own ("0483:DF11"): whether the value is one the
+  // option takes, and what such values are for the message on one it does not ("a device
+  // is VID:PID, ..."). nullptr: any text.
+  bool (*accepts)(std::string_view value) = nullptr;
+  std::string valueRule = {};
 
   bool TakesValue() const { return kind != ValueKind::kNone; }
 };

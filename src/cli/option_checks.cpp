@@ -8,11 +8,26 @@ namespace {
 
 using image::FileFormat;
 
-// "HEX, S-Record or ELF": the formats that leave addresses undefined.
+// "HEX, S-Record, ELF, ...": the formats read that leave addresses undefined.
 std::string RecordFormats() {
   std::vector<std::string> captions;
   for (const image::FormatEntry& entry : image::Formats()) {
-    if (image::KindOf(entry.format) == image::ImageKind::kRecords) captions.emplace_back(entry.caption);
+    if (entry.readable() && image::KindOf(entry.format) == image::ImageKind::kRecords) captions.emplace_back(entry.caption);
+  }
+  return ListOfNames(captions);
+}
+
+// The forms whose writers put the fill where the image has no byte: BIN and a filled C
+// array into its gaps, UF2 and Verilog into the rest of their blocks and words.
+bool WritesFill(FileFormat format) {
+  return format == FileFormat::kBin || format == FileFormat::kUf2 || format == FileFormat::kVmem || format == FileFormat::kCArray;
+}
+
+// "BIN, UF2, Verilog or C Array".
+std::string FillWritingFormats() {
+  std::vector<std::string> captions;
+  for (const image::FormatEntry& entry : image::Formats()) {
+    if (WritesFill(entry.format)) captions.emplace_back(entry.caption);
   }
   return ListOfNames(captions);
 }
@@ -43,12 +58,13 @@ std::optional<std::string> AppliesToRecordsInput(const Option& option, const Sit
   return "applies to a " + RecordFormats() + " input; " + IsText(input);
 }
 
-std::optional<std::string> AppliesToRecordsInputWrittenAsBin(const Option& option, const Situation& situation) {
+std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& option, const Situation& situation) {
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
-  const bool binOutput = situation.output == FileFormat::kBin;
-  if ((records && binOutput) || input.filled) return std::nullopt;
-  return "applies to a " + RecordFormats() + " input written as BIN; " + (records ? OutputIsText(situation) : IsText(input));
+  const bool filled = situation.output && WritesFill(*situation.output);
+  if ((records && filled) || input.filled) return std::nullopt;
+  return "applies to a " + RecordFormats() + " input written as " + FillWritingFormats() + "; " +
+         (records ? OutputIsText(situation) : IsText(input));
 }
 
 std::optional<std::string> AppliesToBinInputOrOutput(const Option& option, const Situation& situation) {
@@ -72,19 +88,32 @@ std::optional<std::string> AppliesToTextOutput(const Option&, const Situation& s
   return "applies to a HEX or S-Record output; " + OutputIsText(situation);
 }
 
-std::optional<std::string> AppliesToHexOutput(const Option&, const Situation& situation) {
-  if (situation.output == FileFormat::kHex) return std::nullopt;
-  return "applies to a HEX output; " + OutputIsText(situation);
-}
-
-std::optional<std::string> AppliesToSrecOutput(const Option&, const Situation& situation) {
-  if (situation.output == FileFormat::kSrec) return std::nullopt;
-  return "applies to an S-Record output; " + OutputIsText(situation);
-}
-
-std::optional<std::string> AppliesToBinOutput(const Option&, const Situation& situation) {
-  if (situation.output == FileFormat::kBin) return std::nullopt;
-  return "applies to a BIN output; " + OutputIsText(situation);
+std::optional<std::string> AppliesToForm(FileFormat format, FormPlace place, const Option& option, const Situation& situation) {
+  const std::string form = FormatCaption(format);
+  switch (place) {
+    case FormPlace::kInput: {
+      const Situation::Input& input = InputOf(option, situation);
+      if (input.format == format) return std::nullopt;
+      return "applies to a " + form + " input; " + IsText(input);
+    }
+    case FormPlace::kInputOrOutput: {
+      const Situation::Input& input = InputOf(option, situation);
+      if (input.format == format || situation.output == format) return std::nullopt;
+      return "applies to a " + form + " input or a " + form + " output; " + IsText(input) + " and " + OutputIsText(situation);
+    }
+    case FormPlace::kOutput:
+      if (situation.output == format) return std::nullopt;
+      return "applies to a " + form + " output; " + OutputIsText(situation);
+    case FormPlace::kAnyInput: {
+      std::vector<std::string> facts;
+      for (const Situation::Input& input : situation.inputs) {
+        if (input.format == format) return std::nullopt;
+        facts.push_back(IsText(input));
+      }
+      return "applies to a " + form + " input; " + ListOfNames(facts, " and ");
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> FindInapplicableOption(const Command& command, const Arguments& arguments,

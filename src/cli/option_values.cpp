@@ -44,8 +44,10 @@ std::optional<std::string> AcceptedValue(const Option& option, const std::string
     case ValueKind::kSize:
       if (transform::ParseSize(value)) return value;
       return std::nullopt;
-    case ValueKind::kFile:
-    case ValueKind::kText: return value;
+    case ValueKind::kFile: return value;
+    case ValueKind::kText:
+      if (option.accepts == nullptr || option.accepts(value)) return value;
+      return std::nullopt;
     case ValueKind::kNone:
     case ValueKind::kChoice: return std::nullopt;
   }
@@ -61,9 +63,9 @@ std::string ValueRule(const Option& option) {
     case ValueKind::kSize:
       return "a size is decimal, or hexadecimal after 0x, with K, M or G for KiB, MiB or GiB; 1 byte to 4G" + named;
     case ValueKind::kChoice: return "choose " + ListOfNames(ChoiceNames(option));
+    case ValueKind::kText: return option.valueRule;
     case ValueKind::kNone:
-    case ValueKind::kFile:
-    case ValueKind::kText: return {};
+    case ValueKind::kFile: return {};
   }
   return {};
 }

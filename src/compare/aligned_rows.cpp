@@ -2,46 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
-
-#include "image/hex_number.h"
-#include "texts/core_texts.h"
 
 namespace duomira::compare {
-namespace {
-
-struct Lines {
-  std::uint64_t first;
-  std::uint64_t last;
-};
-
-}  // namespace
 
 AlignedRows::AlignedRows(const image::FirmwareImage& image1, const image::FirmwareImage& image2) {
-  // The 16-address lines each run touches, merged where they overlap or adjoin.
-  std::vector<Lines> touched;
-  touched.reserve(image1.runs().size() + image2.runs().size());
-  for (const image::FirmwareImage* image : {&image1, &image2}) {
-    for (const image::AddressRun& run : image->runs()) touched.push_back({run.start / kRowBytes, run.last() / kRowBytes});
-  }
-  std::sort(touched.begin(), touched.end(), [](const Lines& a, const Lines& b) { return a.first < b.first; });
-  std::vector<Lines> merged;
-  for (const Lines& lines : touched) {
-    if (!merged.empty() && lines.first <= merged.back().last + 1) {
-      merged.back().last = std::max(merged.back().last, lines.last);
-    } else {
-      merged.push_back(lines);
-    }
-  }
-  for (const Lines& lines : merged) {
+  for (const image::RowSpan& rows : image::RowsWithData({image1.runs(), image2.runs()})) {
     if (!stretches_.empty()) {
       const Stretch& before = stretches_.back();
       const std::uint64_t gapStart = before.firstLine + before.lines;
-      stretches_.push_back({rowCount_, gapStart, lines.first - gapStart, true});
+      stretches_.push_back({rowCount_, gapStart, rows.first - gapStart, true});
       ++rowCount_;
     }
-    const std::uint64_t count = lines.last - lines.first + 1;
-    stretches_.push_back({rowCount_, lines.first, count, false});
+    const std::uint64_t count = rows.last - rows.first + 1;
+    stretches_.push_back({rowCount_, rows.first, count, false});
     rowCount_ += count;
   }
 }
@@ -95,24 +68,6 @@ std::uint16_t DifferencesInRow(const DifferenceReport& report, std::uint32_t row
   return mask;
 }
 
-std::string SizeText(std::uint64_t bytes) {
-  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB"};
-  if (bytes < 1024) return texts::Fill(texts::kByteSize, {std::to_string(bytes)});
-  double value = static_cast<double>(bytes) / 1024;
-  std::size_t unit = 0;
-  for (; unit + 1 < std::size(kUnits) && value >= 1024; ++unit) value /= 1024;
-  char text[32];
-  if (value == static_cast<double>(static_cast<std::uint64_t>(value))) {
-    std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(value), kUnits[unit]);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
-  }
-  return text;
-}
-
-std::string FoldedRowText(const AlignedRows::Row& row) {
-  const auto last = static_cast<std::uint32_t>(row.address + (row.length - 1));
-  return texts::Fill(texts::kFoldedRow, {image::FormatAddress(row.address), image::FormatAddress(last), SizeText(row.length)});
-}
+std::string FoldedRowText(const AlignedRows::Row& row) { return image::FoldedRowText(row.address, row.length); }
 
 }  // namespace duomira::compare

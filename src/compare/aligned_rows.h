@@ -7,6 +7,7 @@
 
 #include "compare/difference_report.h"
 #include "image/firmware_image.h"
+#include "image/row_layout.h"
 
 namespace duomira::compare {
 
@@ -16,7 +17,7 @@ namespace duomira::compare {
 // a few per run of either image, so that a span of 4 GiB costs no more than its runs.
 class AlignedRows {
  public:
-  static constexpr std::uint32_t kRowBytes = 16;
+  static constexpr std::uint32_t kRowBytes = image::kRowBytes;
 
   // A row of 16 addresses from `address`, or a folded row that stands for `length` bytes
   // from `address` in which neither image defines any.
@@ -58,10 +59,7 @@ RowBytes BytesInRow(const image::FirmwareImage& image, std::uint32_t rowAddress)
 // rowAddress + k): the view highlights exactly what the report lists.
 std::uint16_t DifferencesInRow(const DifferenceReport& report, std::uint32_t rowAddress);
 
-// A size as the view tells it: "512 字节", "64 KiB", "1.5 MiB", "4 GiB".
-std::string SizeText(std::uint64_t bytes);
-
-// The text of a folded row: "未定义 08010000–0801FFFF（64 KiB）".
+// The text of a folded row: "未定义 08010000–0801FFFF（64 KiB）", as the hex dump folds it.
 std::string FoldedRowText(const AlignedRows::Row& row);
 
 }  // namespace duomira::compare

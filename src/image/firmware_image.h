@@ -10,13 +10,13 @@
 
 namespace duomira::image {
 
-// The file form an image was read from.
-enum class FileFormat { kBin, kHex, kSrec, kElf };
+// The file forms, those that are read before those that are only written.
+enum class FileFormat { kBin, kHex, kSrec, kElf, kUf2, kDfuse, kTiTxt, kVmem, kCArray, kHexDump };
 
 // Which addresses an image defines, which decides how it meets another in a comparison.
 enum class ImageKind {
   kBin,      // a raw binary: every address from its base to its last byte
-  kRecords,  // only the addresses its records or sections give: Intel HEX, S-record, ELF
+  kRecords,  // only the addresses its records, sections, blocks or elements give: every other form
 };
 
 inline ImageKind KindOf(FileFormat format) { return format == FileFormat::kBin ? ImageKind::kBin : ImageKind::kRecords; }
@@ -26,6 +26,23 @@ struct AddressRange {
   std::uint32_t first;
   std::uint32_t last;
   bool operator==(const AddressRange&) const = default;
+};
+
+// A USB device as a DFU suffix names it: vendor, product and release (bcdDevice).
+struct UsbDevice {
+  std::uint16_t vendor;
+  std::uint16_t product;
+  std::uint16_t release;
+  bool operator==(const UsbDevice&) const = default;
+};
+
+// What a container file says about the device its image is for, kept so that writing the
+// image in the same form again says it again.
+struct DeviceFacts {
+  std::optional<std::uint32_t> uf2Family;    // the UF2 family the blocks were read for
+  std::optional<UsbDevice> dfuDevice;        // the device of a DfuSe file's suffix
+  std::optional<std::uint8_t> dfuAlternate;  // the alternate setting of the DfuSe targets read
+  bool operator==(const DeviceFacts&) const = default;
 };
 
 // Consecutive defined addresses from start on, one byte each (at least one).
@@ -69,6 +86,8 @@ class FirmwareImage {
   // record or an ELF file's entry gave it; nullopt where the file gave none.
   std::optional<std::uint32_t> startAddress() const { return startAddress_; }
   void SetStartAddress(std::optional<std::uint32_t> address) { startAddress_ = address; }
+  const DeviceFacts& device() const { return device_; }
+  void SetDevice(DeviceFacts device) { device_ = device; }
 
   const std::vector<AddressRun>& runs() const { return runs_; }
   bool empty() const { return runs_.empty(); }
@@ -101,6 +120,7 @@ class FirmwareImage {
   std::uint8_t fill_;
   std::uint32_t base_ = 0;
   std::optional<std::uint32_t> startAddress_;
+  DeviceFacts device_;
   platform::ByteBuffer storage_;  // holds the bytes of every run
   std::vector<AddressRun> runs_;  // ascending; views into storage_
 };

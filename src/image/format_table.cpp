@@ -3,12 +3,22 @@
 #include <iterator>
 
 #include "image/bin_writer.h"
+#include "image/c_array_writer.h"
+#include "image/dfuse_reader.h"
+#include "image/dfuse_writer.h"
 #include "image/elf_reader.h"
 #include "image/file_content.h"
+#include "image/hex_dump_writer.h"
 #include "image/hex_reader.h"
 #include "image/hex_writer.h"
 #include "image/srec_reader.h"
 #include "image/srec_writer.h"
+#include "image/ti_txt_reader.h"
+#include "image/ti_txt_writer.h"
+#include "image/uf2_reader.h"
+#include "image/uf2_writer.h"
+#include "image/vmem_reader.h"
+#include "image/vmem_writer.h"
 #include "platform/ascii_case.h"
 #include "platform/file_names.h"
 
@@ -19,47 +29,107 @@ constexpr std::string_view kBinExtensions[] = {".bin"};
 constexpr std::string_view kHexExtensions[] = {".hex", ".ihx", ".ihex"};
 constexpr std::string_view kSrecExtensions[] = {".s19", ".s28", ".s37", ".srec", ".mot", ".sx"};
 constexpr std::string_view kElfExtensions[] = {".elf", ".axf", ".out"};
+constexpr std::string_view kUf2Extensions[] = {".uf2"};
+constexpr std::string_view kDfuseExtensions[] = {".dfu"};
+constexpr std::string_view kVmemExtensions[] = {".vmem", ".mem"};
+constexpr std::string_view kCArrayExtensions[] = {".c", ".h"};
+// TI-TXT texts are named .txt like any text: they are known by their content alone.
+constexpr std::span<const std::string_view> kNoExtensions;
 
 constexpr FormatEntry kFormats[] = {
     {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr, nullptr,
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout&) {
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions&) {
        SaveBinFile(image, fileName, binBase);
      },
      nullptr},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
-       return ReadHexText(AsText(content), image, fill);
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadHexText(AsText(content), image, fill, kHexTwoHalvesFrom,
+                          options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
      },
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
-       SaveHexFile(image, fileName, layout);
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveHexFile(image, fileName, options.layout);
      },
      HexLayoutProblem},
     {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill) {
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadSrecText(AsText(content), image, fill);
      },
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindSrecLines(AsText(content), finder); },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const RecordLayout& layout) {
-       SaveSrecFile(image, fileName, layout);
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveSrecFile(image, fileName, options.layout);
      },
      SrecLayoutProblem},
-    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic, ReadElfImage, nullptr, nullptr, nullptr},
+    {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic,
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
+       return ReadElfImage(content, image, fill);
+     },
+     nullptr, nullptr, nullptr},
+    {FileFormat::kUf2, "uf2", "UF2", kUf2Extensions, HasUf2Magic,
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadUf2Image(content, image, fill, options.uf2Family);
+     },
+     nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveUf2File(image, fileName, options.uf2Family);
+     },
+     nullptr},
+    {FileFormat::kDfuse, "dfuse", "DfuSe", kDfuseExtensions, HasDfuseSignature,
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadDfuseImage(content, image, fill, options.dfuTarget);
+     },
+     nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveDfuseFile(image, fileName, options.dfuDevice);
+     },
+     nullptr},
+    {FileFormat::kTiTxt, "ti-txt", "TI-TXT", kNoExtensions, StartsLikeTiTxt,
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
+       return ReadTiTxtText(AsText(content), image, fill);
+     },
+     nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
+       SaveTiTxtFile(image, fileName);
+     },
+     nullptr},
+    {FileFormat::kVmem, "vmem", "Verilog", kVmemExtensions, nullptr,
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadVmemText(AsText(content), image, fill, options.vmem);
+     },
+     nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveVmemFile(image, fileName, options.vmem);
+     },
+     nullptr},
+    {FileFormat::kCArray, "c-array", "C Array", kCArrayExtensions, nullptr, nullptr, nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveCArrayFile(image, fileName, options.cArray);
+     },
+     nullptr},
+    {FileFormat::kHexDump, "hexdump", "Hex Dump", kNoExtensions, nullptr, nullptr, nullptr,
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
+       SaveHexDumpFile(image, fileName);
+     },
+     nullptr},
 };
 
 }  // namespace
 
 std::span<const FormatEntry> Formats() { return kFormats; }
 
-// FormatOf finds a format at its value's place.
+// FormatOf finds a format at its value's place, and the formats that are read come first.
 static_assert(
     [] {
+      bool onlyWritten = false;
       for (std::size_t k = 0; k < std::size(kFormats); ++k) {
         if (static_cast<std::size_t>(kFormats[k].format) != k) return false;
+        if (onlyWritten && kFormats[k].readable()) return false;
+        onlyWritten = !kFormats[k].readable();
       }
       return true;
     }(),
-    "the table holds the formats in the order of FileFormat's values");
+    "the table holds the formats in the order of FileFormat's values, those that are read first");
 
 const FormatEntry& FormatOf(FileFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
 
@@ -84,8 +154,7 @@ std::string ExtensionPatterns(FileFormat format) {
   std::string patterns;
   for (const std::string_view extension : FormatOf(format).extensions) {
     if (!patterns.empty()) patterns += ';';
-    patterns += '*';
-    for (const char c : extension) patterns += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    patterns += '*' + platform::AsciiUpper(extension);
   }
   return patterns;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/form_options.h"
 #include "image/line_finder.h"
 #include "image/read_result.h"
 #include "image/record_layout.h"
@@ -22,26 +23,33 @@ struct FormatEntry {
   std::span<const std::string_view> extensions;  // with the dot, compared without regard to case
   // True when the content is of this format whatever its name; nullptr: no such test.
   bool (*recognises)(std::span<const std::uint8_t> content);
-  // Reads the content into image with the fill for undefined addresses. nullptr for BIN,
-  // whose bytes become the image as they stand, placed at the file block's base.
-  ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill);
+  // Reads the content into image with the fill for undefined addresses and the options of
+  // its form. nullptr for BIN, whose bytes become the image as they stand, placed at the
+  // file block's base, and for the forms that are only written.
+  ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options);
   // Tells the finder the line of the record that put each of its addresses into the image
   // read from the content; nullptr: the format has no lines.
   void (*findLines)(std::span<const std::uint8_t> content, LineFinder& finder);
-  // Writes the image; binBase is where a BIN file starts, layout how the record formats lay
-  // their records out. nullptr: the format is only read.
-  void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const RecordLayout& layout);
+  // Writes the image; binBase is where a BIN file starts, options what the form needs
+  // beyond the bytes (the record layout of HEX and S-records among them). nullptr: the
+  // format is only read.
+  void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions& options);
   // Why the image cannot be written in the layout, if it cannot; nullptr: the format has
   // no layout, so any image can.
   std::optional<std::string> (*layoutProblem)(const FirmwareImage& image, const RecordLayout& layout);
+
+  // Whether a file of this format can be read (BIN by the loader itself).
+  constexpr bool readable() const { return read != nullptr || format == FileFormat::kBin; }
 };
 
-// Every format, in the order of the window's format items after "默认" (by extension).
+// Every format, those that are read first, in the order of the window's format items after
+// "默认" (by extension); the forms that are only written (C array, hex dump) last.
 std::span<const FormatEntry> Formats();
 
 const FormatEntry& FormatOf(FileFormat format);
 
-// The format a file name's extension names (without regard to case), if any.
+// The format a file name's extension names (without regard to case), if any; it may be
+// one that is only written.
 const FormatEntry* FormatByExtension(std::string_view fileName);
 
 // The format of a file whose extension names none: the first whose content test holds,

@@ -36,15 +36,44 @@ struct Record {
   std::uint16_t secondWord() const { return static_cast<std::uint16_t>(bytes[6] << 8 | bytes[7]); }
 };
 
-// Decodes ":" followed by upper-case digit pairs. Every pair is validated, also those
-// past the checksum, but only the first kMaxRecordBytes are kept. Returns why a line is no
-// record.
-std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
+// What lenient reading forgave, a count of lines each.
+struct Forgiven {
+  std::uint64_t lowerCase = 0;       // lines with lower-case digits
+  std::uint64_t blank = 0;           // blank lines
+  std::uint64_t trailingBlanks = 0;  // lines with blanks or tabs after the record
+
+  Forgiven& operator+=(const Forgiven& more) {
+    lowerCase += more.lowerCase;
+    blank += more.blank;
+    trailingBlanks += more.trailingBlanks;
+    return *this;
+  }
+};
+
+// The warning that says what lenient reading forgave, if it forgave anything.
+std::optional<LoadWarning> ForgivenWarning(const Forgiven& forgiven) {
+  std::string parts;
+  const auto add = [&parts](std::uint64_t count, const std::string& what) {
+    if (count != 0) parts += (parts.empty() ? "" : ", ") + what;
+  };
+  add(forgiven.lowerCase, CountOf(forgiven.lowerCase, "line") + " with lower-case digits");
+  add(forgiven.blank, CountOf(forgiven.blank, "blank line"));
+  add(forgiven.trailingBlanks, CountOf(forgiven.trailingBlanks, "line") + " with blanks after the record");
+  if (parts.empty()) return std::nullopt;
+  return LoadWarning{std::nullopt, "read leniently, forgiving what the Intel HEX rules do not allow: " + parts};
+}
+
+// Decodes ":" followed by digit pairs (upper-case only unless lenient). Every pair is
+// validated, also those past the checksum, but only the first kMaxRecordBytes are kept.
+// Returns why a line is no record.
+std::optional<std::string> DecodeLine(std::string_view line, Record& record, bool lenient) {
+  const std::array<std::uint8_t, 256>& digitValue = lenient ? kHexDigitValue : kUpperHexDigitValue;
   if (line.empty()) return "the line is empty";
   if (line[0] != ':') return "the line starts with " + QuotedCharacter(line[0]) + ", not with ':'";
   for (std::size_t k = 1; k < line.size(); ++k) {
-    if (kUpperHexDigitValue[static_cast<unsigned char>(line[k])] == kNotADigit) {
-      return "character " + std::to_string(k + 1) + " is " + QuotedCharacter(line[k]) + ", not an upper-case hexadecimal digit";
+    if (digitValue[static_cast<unsigned char>(line[k])] == kNotADigit) {
+      return "character " + std::to_string(k + 1) + " is " + QuotedCharacter(line[k]) +
+             (lenient ? ", not a hexadecimal digit" : ", not an upper-case hexadecimal digit");
     }
   }
   const std::size_t digits = line.size() - 1;
@@ -52,7 +81,7 @@ std::optional<std::string> DecodeLine(std::string_view line, Record& record) {
   record.decoded = digits / 2;
   const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + 1;
   for (std::size_t k = 0; k < record.decoded && k < kMaxRecordBytes; ++k) {
-    record.bytes[k] = static_cast<std::uint8_t>(kUpperHexDigitValue[text[2 * k]] << 4 | kUpperHexDigitValue[text[2 * k + 1]]);
+    record.bytes[k] = static_cast<std::uint8_t>(digitValue[text[2 * k]] << 4 | digitValue[text[2 * k + 1]]);
   }
   return std::nullopt;
 }
@@ -117,6 +146,7 @@ std::string ChecksumReason(const Record& record) {
 // What a line is and does.
 enum class RecordMeaning {
   kMalformed,         // no record: the load fails
+  kBlank,             // a blank line that lenient reading passes over
   kEnd,               // byte count 0, whatever its type and checksum: the text ends
   kData,              // type 00
   kLinearBase,        // type 04 of count 2 at offset 0000
@@ -128,18 +158,39 @@ enum class RecordMeaning {
   kOther,             // any other type: ignored
 };
 
+// How lines are read: as the Intel HEX rules say, or leniently (lower-case digits, blank
+// lines and blanks or tabs after a record accepted), counting what was forgiven.
+struct LineRules {
+  bool lenient = false;
+  Forgiven* forgiven = nullptr;  // where lenient reading counts, when it does
+};
+
 // The general decoder on the next line of `lines`, with the sum of a record that is long
-// enough for its count; false, with why, for a line that is no record. Out of line, so that
-// the fast path pays nothing for it.
-[[gnu::noinline]] bool DecodeNextLine(platform::LineReader& lines, Record& record, std::string& malformed) {
+// enough for its count: kData for a record (whatever its kind), kBlank for a blank line
+// lenient reading passes over, kMalformed, with why, for a line that is no record. Out of
+// line, so that the fast path pays nothing for it.
+[[gnu::noinline]] RecordMeaning DecodeNextLine(platform::LineReader& lines, Record& record, std::string& malformed,
+                                               LineRules rules) {
   std::string_view line;
   lines.Next(line);
-  if (std::optional<std::string> bad = DecodeLine(line, record)) {
-    malformed = std::move(*bad);
-    return false;
+  Forgiven forgiven;
+  if (rules.lenient) {
+    const std::size_t end = line.find_last_not_of(" \t") + 1;  // 0 for a blank line
+    if (end == 0) {
+      if (rules.forgiven != nullptr) ++rules.forgiven->blank;
+      return RecordMeaning::kBlank;
+    }
+    if (end < line.size()) ++forgiven.trailingBlanks;
+    line = line.substr(0, end);
+    if (line.find_first_of("abcdef") != std::string_view::npos) ++forgiven.lowerCase;
   }
+  if (std::optional<std::string> bad = DecodeLine(line, record, rules.lenient)) {
+    malformed = std::move(*bad);
+    return RecordMeaning::kMalformed;
+  }
+  if (rules.forgiven != nullptr) *rules.forgiven += forgiven;
   if (HoldsItsCount(record)) record.sum = RecordSum(record);
-  return true;
+  return RecordMeaning::kData;
 }
 
 RecordMeaning Malformed(std::string reason, std::string& malformed) {
@@ -148,13 +199,15 @@ RecordMeaning Malformed(std::string reason, std::string& malformed) {
 }
 
 // Reads the next line of `lines`, one that is there, as a record: every rule of a line is
-// here, whichever decoder took it. Returns what the line means; for a malformed one,
-// `malformed` says why. Inlined into the loops that call it for every line.
-[[gnu::always_inline]] inline RecordMeaning ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed) {
+// here, whichever decoder took it (the fast one takes only lines that every rule accepts
+// alike). Returns what the line means; for a malformed one, `malformed` says why. Inlined
+// into the loops that call it for every line.
+[[gnu::always_inline]] inline RecordMeaning ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed,
+                                                       LineRules rules) {
   if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
     lines.SkipLine(exact);
-  } else if (!DecodeNextLine(lines, record, malformed)) {
-    return RecordMeaning::kMalformed;
+  } else if (const RecordMeaning line = DecodeNextLine(lines, record, malformed, rules); line != RecordMeaning::kData) {
+    return line;
   }
   if (!HoldsItsCount(record)) return Malformed(ShortRecordReason(record), malformed);
   if (record.count() == 0) return RecordMeaning::kEnd;
@@ -248,6 +301,7 @@ struct Pass {
   ReadResult result;
   RecordLinesRead read;   // lines and records read; the end record, if one ended the stretch
   Addressing addressing;  // in force after the last line read
+  Forgiven forgiven;      // what lenient reading forgave
   std::optional<StartRecord> firstStart;
   std::optional<StartRecord> lastStart;  // the one that counts
 };
@@ -255,18 +309,21 @@ struct Pass {
 // Reads the lines of `text` into the builder up to an end record or the first malformed
 // line, from the given addressing, counting lines from 1; tells the finder, if any, where
 // each record's bytes lie.
-Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, LineFinder* finder = nullptr) {
+Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient,
+                    LineFinder* finder = nullptr) {
   Pass pass;
   platform::LineReader lines(text);
   Record record;
   std::string malformed;
+  const LineRules rules{lenient, &pass.forgiven};
   while (!lines.Remaining().empty()) {
     const std::uint64_t number = ++pass.read.lines;
-    const RecordMeaning meaning = ReadRecord(lines, record, malformed);
+    const RecordMeaning meaning = ReadRecord(lines, record, malformed, rules);
     if (meaning == RecordMeaning::kMalformed) {
       pass.result.Fail({number, std::move(malformed)});
       break;
     }
+    if (meaning == RecordMeaning::kBlank) continue;
     ++pass.read.records;
     if (meaning == RecordMeaning::kEnd) {
       pass.read.endLine = number;
@@ -290,6 +347,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
         break;
       }
       case RecordMeaning::kMalformed:
+      case RecordMeaning::kBlank:
       case RecordMeaning::kEnd:
       case RecordMeaning::kOther: break;
     }
@@ -302,7 +360,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
 // the lines from `end` on start with when every line before it is sound. Such a record
 // starts with ":0200000" (count 02, offset 0000, type 02 or 04); whether the line is one
 // is ReadRecord's to say.
-Addressing AddressingBefore(std::string_view text, std::size_t end) {
+Addressing AddressingBefore(std::string_view text, std::size_t end, bool lenient) {
   Record record;
   std::string malformed;
   for (std::size_t at = end; at > 0;) {
@@ -310,7 +368,7 @@ Addressing AddressingBefore(std::string_view text, std::size_t end) {
     if (found == std::string_view::npos) break;
     if (found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r') {
       platform::LineReader line(text.substr(found, end - found));
-      const RecordMeaning meaning = ReadRecord(line, record, malformed);
+      const RecordMeaning meaning = ReadRecord(line, record, malformed, {lenient, nullptr});
       if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
     }
     at = found;
@@ -345,6 +403,7 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
   if (const auto& failure = later.result.failure()) whole.result.Fail({*failure->line + lines, failure->reason});
   whole.read.lines += later.read.lines;
   whole.read.records += later.read.records;
+  whole.forgiven += later.forgiven;
   if (later.read.endLine) {
     whole.read.endLine = *later.read.endLine + lines;
     whole.read.afterEnd = later.read.afterEnd + offset;
@@ -358,9 +417,9 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
 // they are not, or an end record ends the first half, the second half does not count; when
 // the first half leaves another addressing all the same, the second is read again from it.
 // So the outcome is always that of reading line by line.
-Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
+Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient) {
   const std::size_t lineFeed = text.find('\n', text.size() / 2);
-  if (lineFeed == std::string_view::npos) return ReadHexRecords(text, builder, {});
+  if (lineFeed == std::string_view::npos) return ReadHexRecords(text, builder, {}, lenient);
   const std::string_view first = text.substr(0, lineFeed + 1);
   const std::string_view second = text.substr(lineFeed + 1);
 
@@ -372,15 +431,15 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
   std::thread worker([&] {
     const platform::CancellationScope scope(stop);
     try {
-      assumed = AddressingBefore(text, first.size());
-      secondPass = ReadHexRecords(second, secondBuilder, assumed);
+      assumed = AddressingBefore(text, first.size(), lenient);
+      secondPass = ReadHexRecords(second, secondBuilder, assumed, lenient);
     } catch (...) {
       secondFailure = std::current_exception();
     }
   });
   Pass pass;
   try {
-    pass = ReadHexRecords(first, builder, {});
+    pass = ReadHexRecords(first, builder, {}, lenient);
   } catch (...) {
     worker.join();
     throw;
@@ -390,7 +449,7 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
   if (secondFailure) std::rethrow_exception(secondFailure);
   if (pass.addressing != assumed) {
     secondBuilder = ImageBuilder();
-    secondPass = ReadHexRecords(second, secondBuilder, pass.addressing);
+    secondPass = ReadHexRecords(second, secondBuilder, pass.addressing, lenient);
   }
   builder.Append(std::move(secondBuilder));
   AppendPass(pass, secondPass, first.size());
@@ -399,24 +458,29 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
 
 }  // namespace
 
-ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
+ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
+                       HexLines rules) {
+  const bool lenient = rules == HexLines::kLenient;
   // The lines end at the first NUL, in either half.
   const std::string_view lines = text.substr(0, std::min(text.size(), text.find('\0')));
   ImageBuilder builder;
-  Pass pass = lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder) : ReadHexRecords(lines, builder, {});
+  Pass pass =
+      lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder, lenient) : ReadHexRecords(lines, builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
   if (pass.lastStart) image.SetStartAddress(pass.lastStart->address);
   if (pass.result) JudgeTextEnd(text, pass.read, "this record of count 0", pass.result);
   if (pass.result) {
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) pass.result.Warn(std::move(*warning));
+    if (std::optional<LoadWarning> warning = ForgivenWarning(pass.forgiven)) pass.result.Warn(std::move(*warning));
   }
   return pass.result;
 }
 
 void FindHexLines(std::string_view text, LineFinder& finder) {
   ImageBuilder builder;
-  ReadHexRecords(text.substr(0, std::min(text.size(), text.find('\0'))), builder, {}, &finder);
+  // Leniently: a text the rules allow reads the same, and one read leniently finds its lines.
+  ReadHexRecords(text.substr(0, std::min(text.size(), text.find('\0'))), builder, {}, true, &finder);
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {

@@ -15,6 +15,12 @@ namespace duomira::image {
 // thread would cost more than it saves.
 inline constexpr std::size_t kHexTwoHalvesFrom = std::size_t{4} << 20;
 
+// How Intel HEX lines are read: as its rules say (upper-case digits only, no blank lines,
+// nothing after the record but the line's break), or leniently, as other tools do: lower-case
+// digits, blank lines and blanks or tabs after a record accepted, with one warning that
+// counts the lines so forgiven.
+enum class HexLines { kAsSpecified, kLenient };
+
 // Reads Intel HEX text into image (format HEX, the given fill): data records (00) at their
 // address, extended segment (02) and extended linear (04) address records, start segment
 // (03) and start linear (05) address records as the image's start address (the last one
@@ -25,11 +31,12 @@ inline constexpr std::size_t kHexTwoHalvesFrom = std::size_t{4} << 20;
 // image what the earlier lines defined; fails "no records" when the text holds none, and
 // when a NUL byte ends the text before a record of count 0. Warns of a text that ends
 // without such a record, of lines after it, of address records of the wrong shape (ignored),
-// of a start address record that changes the start address and of records that change bytes
-// earlier ones defined. A text of twoHalvesFrom bytes or
-// more is read as two halves at once, to exactly the result of reading it line by line.
+// of a start address record that changes the start address, of records that change bytes
+// earlier ones defined and, read leniently, of what it forgave. A text of twoHalvesFrom
+// bytes or more is read as two halves at once, to exactly the result of reading it line by
+// line.
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
-                       std::size_t twoHalvesFrom = kHexTwoHalvesFrom);
+                       std::size_t twoHalvesFrom = kHexTwoHalvesFrom, HexLines rules = HexLines::kAsSpecified);
 
 // Tells the finder the line of each record whose bytes ReadHexText puts at the addresses
 // it asks for.

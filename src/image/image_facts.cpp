@@ -4,8 +4,10 @@
 
 #include "image/format_table.h"
 #include "image/hex_digits.h"
+#include "image/hex_number.h"
 #include "image/image_checksums.h"
 #include "image/image_text.h"
+#include "image/uf2_families.h"
 #include "texts/core_texts.h"
 
 namespace duomira::image {
@@ -37,6 +39,8 @@ void WriteImageFacts(std::string_view prefix, std::string_view fileName, const F
   const std::string spaced = prefix.empty() ? "" : std::string(prefix) + " ";
   Fact(out, prefix.empty() ? texts::kFileFact : prefix, fileName);
   Fact(out, ImageFact(prefix, texts::kFormatFact), FormatOf(image.format()).caption);
+  if (const auto family = image.device().uf2Family) Fact(out, ImageFact(prefix, texts::kUf2FamilyFact), Uf2FamilyText(*family));
+  if (const auto device = image.device().dfuDevice) Fact(out, ImageFact(prefix, texts::kDfuDeviceFact), UsbDeviceText(*device));
   Fact(out, ImageFact(prefix, texts::kByteCountFact), std::to_string(image.DefinedByteCount()));
   Fact(out, ImageFact(prefix, texts::kRunCountFact), std::to_string(image.runs().size()));
   Fact(out, ImageFact(prefix, texts::kAddressRangeFact), RangeText(image.range()));
@@ -55,8 +59,12 @@ void WriteImageFields(platform::JsonObject& object, const FileBlock& block, cons
   const auto range = image.range();
   object.Field("name", platform::JsonString(block.fileName))
       .Field("formatChoice", platform::JsonString(FormatChoiceName(block.format)))
-      .Field("format", platform::JsonString(FormatOf(image.format()).name))
-      .Field("fill", platform::JsonString(std::string(kUpperHexPairs[image.fill()].data(), 2)))
+      .Field("format", platform::JsonString(FormatOf(image.format()).name));
+  // What a container file said of its device, for UF2 and DfuSe images only.
+  if (const auto family = image.device().uf2Family)
+    object.Field("uf2Family", platform::JsonString("0x" + FormatAddress(*family)));
+  if (const auto device = image.device().dfuDevice) object.Field("dfuDevice", platform::JsonString(UsbDeviceText(*device)));
+  object.Field("fill", platform::JsonString(std::string(kUpperHexPairs[image.fill()].data(), 2)))
       .Field("base", image.kind() == ImageKind::kBin ? JsonAddress(image.base()) : "null")
       .Field("definedBytes", std::to_string(image.DefinedByteCount()))
       .Field("runCount", std::to_string(image.runs().size()))

@@ -12,8 +12,9 @@ namespace duomira::image {
 
 // The facts of one image, as the info command tells them and the comparison's summary and
 // JSON tell them for each of its files. The facts of one image, each name starting with `prefix`:
-//   PREFIX (the file name), PREFIX格式, PREFIX字节数, PREFIX段数, PREFIX地址范围 (FIRST---LAST),
-//   PREFIX CRC32, PREFIX SHA256 (of the image as a BIN from its lowest address, fill in the gaps).
+//   PREFIX (the file name), PREFIX格式, [PREFIXUF2家族 of a UF2 image, PREFIXDFU设备 of a DfuSe
+//   image,] PREFIX字节数, PREFIX段数, PREFIX地址范围 (FIRST---LAST), PREFIX CRC32, PREFIX SHA256
+//   (of the image as a BIN from its lowest address, fill in the gaps).
 // With an empty prefix the first name is "文件" and the checksum names stand alone.
 void WriteImageFacts(std::string_view prefix, std::string_view fileName, const FirmwareImage& image, platform::TextSink& out);
 
@@ -21,7 +22,8 @@ void WriteImageFacts(std::string_view prefix, std::string_view fileName, const F
 void WriteImageRuns(const FirmwareImage& image, platform::TextSink& out);
 
 // The fields of a file block and its image in a JSON object: name, formatChoice (auto or a
-// format's name), format, fill ("FF"), base (a BIN image's "0x…", else null),
+// format's name), format, uf2Family ("0x…", a UF2 image's only), dfuDevice ("0483:DF11 FFFF",
+// a DfuSe image's only), fill ("FF"), base (a BIN image's "0x…", else null),
 // definedBytes, runCount, lowest and highest ("0x…", null without bytes), crc32, sha256,
 // and the load's warnings ({"line": N or null, "reason": "…"}).
 void WriteImageFields(platform::JsonObject& object, const FileBlock& block, const FirmwareImage& image,

@@ -11,11 +11,12 @@
 namespace duomira::image {
 namespace {
 
-// The format the block asks for, else the one its file's extension names, else the one its
-// content shows.
+// The format the block asks for, else the one its file's extension names if it can be
+// read, else the one its content shows.
 const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
   if (block.format) return FormatOf(*block.format);
-  if (const FormatEntry* named = FormatByExtension(block.fileName)) return *named;
+  const FormatEntry* named = FormatByExtension(block.fileName);
+  if (named != nullptr && named->readable()) return *named;
   return FormatByContent(content);
 }
 
@@ -30,7 +31,7 @@ std::optional<LoadedImage> LoadRecords(const FileBlock& block, const FormatEntry
   }
   LoadedImage loaded;
   const ReadResult read =
-      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, loaded, *fill); });
+      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, loaded, *fill, block.options); });
   if (!read) {
     sink.ShowMessage(UnreadableFileMessage(block.label), DetailLine(block.fileName, *read.failure()));
     return std::nullopt;
@@ -70,7 +71,9 @@ FormatChoice FormatChoiceFromIndex(int index) {
   if (index == 0) return std::nullopt;
   const std::span<const FormatEntry> formats = Formats();
   if (index < 0 || static_cast<std::size_t>(index) > formats.size()) return FileFormat::kBin;
-  return formats[static_cast<std::size_t>(index) - 1].format;
+  // A format that is only written is no choice, as any other index.
+  const FormatEntry& entry = formats[static_cast<std::size_t>(index) - 1];
+  return entry.readable() ? entry.format : FileFormat::kBin;
 }
 
 std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::MessageSink& sink) {
@@ -83,7 +86,7 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
 
 std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
   const FormatEntry& format = ChooseFormat(block, content.bytes());
-  if (format.read == nullptr) return LoadBin(block, std::move(content), sink);
+  if (format.format == FileFormat::kBin) return LoadBin(block, std::move(content), sink);
   return LoadRecords(block, format, content, sink);
 }
 

@@ -7,6 +7,7 @@
 
 #include "image/block_messages.h"
 #include "image/firmware_image.h"
+#include "image/form_options.h"
 #include "image/read_result.h"
 #include "platform/byte_buffer.h"
 #include "platform/message_sink.h"
@@ -16,9 +17,9 @@ namespace duomira::image {
 inline constexpr std::string_view kDefaultFill = "00";
 inline constexpr std::string_view kDefaultBase = "0";
 
-// How a file block says which format its file has: the format it forces, or nullopt for
-// the format the extension names (see the format table), and for any other extension an
-// ELF file by its first bytes, else BIN.
+// How a file block says which format its file has: the format it forces (one that is read),
+// or nullopt for the format the extension names (see the format table), and for any other
+// extension the format its first bytes show (ELF, UF2, DfuSe, TI-TXT), else BIN.
 using FormatChoice = std::optional<FileFormat>;
 
 // The choice by its name on the command line and in machine-readable reports: "auto" or
@@ -26,13 +27,15 @@ using FormatChoice = std::optional<FileFormat>;
 std::string_view FormatChoiceName(FormatChoice choice);
 
 // The choice behind an item index of the window's format group or a stored setting:
-// 0 by extension, 1 BIN, 2 HEX, 3 S-record, 4 ELF (the format table's order), any other
-// value BIN.
+// 0 by extension, then the formats that are read in the format table's order (1 BIN, 2 HEX,
+// 3 S-record, 4 ELF, 5 UF2, 6 DfuSe, 7 TI-TXT, 8 Verilog), any other value BIN.
 FormatChoice FormatChoiceFromIndex(int index);
 
 // What one file block asks to load: its label ("文件1", "文件2") for messages, the file
 // name, the format choice, the fill text (for formats that leave addresses undefined), the
-// base text (the address of a BIN file's first byte) and whether a load in doubt fails.
+// base text (the address of a BIN file's first byte), whether a load in doubt fails, and
+// what the forms that need more are read with (the UF2 family, the DfuSe target, the
+// Verilog words).
 struct FileBlock {
   std::string label;
   std::string fileName;
@@ -40,6 +43,7 @@ struct FileBlock {
   std::string fillText = std::string(kDefaultFill);
   std::string baseText = std::string(kDefaultBase);
   bool strict = false;
+  FormOptions options = {};
 };
 
 // A doubt that a load had about its file: the file as its block names it, where and why.

@@ -25,4 +25,9 @@ std::string JsonAddress(std::uint32_t address) { return "\"0x" + FormatAddress(a
 
 std::string JsonAddressOrNull(const std::optional<std::uint32_t>& address) { return address ? JsonAddress(*address) : "null"; }
 
+std::string UsbDeviceText(const UsbDevice& device) {
+  const auto four = [](std::uint16_t value) { return FormatAddress(value).substr(4); };
+  return four(device.vendor) + ":" + four(device.product) + " " + four(device.release);
+}
+
 }  // namespace duomira::image

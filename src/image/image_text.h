@@ -18,5 +18,7 @@ std::string Sha256Text(const Sha256Digest& digest);
 // An address in JSON: the string "0x" and eight digits; null for none.
 std::string JsonAddress(std::uint32_t address);
 std::string JsonAddressOrNull(const std::optional<std::uint32_t>& address);
+// A USB device as lsusb names it, "0483:DF11", with its release: "0483:DF11 FFFF".
+std::string UsbDeviceText(const UsbDevice& device);
 
 }  // namespace duomira::image

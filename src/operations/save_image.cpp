@@ -57,10 +57,10 @@ std::optional<std::string> LayoutProblem(const image::FirmwareImage& image, imag
 }
 
 void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
-               const image::RecordLayout& layout) {
+               const image::FormOptions& options) {
   const image::FormatEntry& entry = image::FormatOf(format);
   assert(entry.write != nullptr);
-  entry.write(image, fileName, binBase, layout);
+  entry.write(image, fileName, binBase, options);
 }
 
 }  // namespace duomira::operations

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/form_options.h"
 #include "image/image_loader.h"
 #include "image/record_layout.h"
 #include "platform/message_sink.h"
@@ -42,10 +43,10 @@ std::optional<std::string> LayoutProblem(const image::FirmwareImage& image, imag
                                          const image::RecordLayout& layout);
 
 // Writes the image to fileName in the format, which must be one the format table can
-// write, through the safe replace; a BIN file starts at binBase, HEX and S-record files
-// have the layout, which must pass LayoutProblem. Platform errors propagate as
-// PlatformError.
+// write, through the safe replace; a BIN file starts at binBase, the forms that need more
+// take it from options (HEX and S-records their layout, which must pass LayoutProblem).
+// Platform errors propagate as PlatformError.
 void SaveImage(const image::FirmwareImage& image, const std::string& fileName, image::FileFormat format, std::uint32_t binBase,
-               const image::RecordLayout& layout = {});
+               const image::FormOptions& options = {});
 
 }  // namespace duomira::operations

@@ -150,8 +150,11 @@ bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool ex
 
 void ReplaceFileContents(const std::string& fileName, const std::function<void(ContentSink&)>& produce) {
   if (WriteAsStream(fileName, produce)) return;
-  const std::wstring target = fileName.empty() ? std::wstring() : ResolveTarget(FullPath(Utf8ToWide(fileName)));
+  const std::wstring named = fileName.empty() ? std::wstring() : FullPath(Utf8ToWide(fileName));
+  const std::wstring target = fileName.empty() ? std::wstring() : ResolveTarget(named);
   const std::string targetName = WideToUtf8(target);
+  // A reason about the folder names it as the user wrote it, unless a link led elsewhere.
+  const std::string folderName = target == named ? fileName : targetName;
   const DWORD attributes = fileName.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(target.c_str());
   const bool existing = attributes != INVALID_FILE_ATTRIBUTES;
   if (fileName.empty()) throw PlatformError::CannotCreateFile(fileName);
@@ -161,7 +164,7 @@ void ReplaceFileContents(const std::string& fileName, const std::function<void(C
 
   TemporaryFile temp = CreateTemporaryFile(FolderOf(targetName), targetName);
   if (temp.handle == INVALID_HANDLE_VALUE) {
-    throw PlatformError::CannotCreateFile(fileName, FileReason(FolderAsNamed(targetName), WindowsErrorText(::GetLastError())));
+    throw PlatformError::CannotCreateFile(fileName, FileReason(FolderAsNamed(folderName), WindowsErrorText(::GetLastError())));
   }
   const auto discard = [&temp] {
     if (temp.handle != INVALID_HANDLE_VALUE) ::CloseHandle(temp.handle);

@@ -41,6 +41,7 @@ WindowSettings ReadSettings(const std::string& iniPath) {
   settings.view = ini.ReadInteger(kSection, "View", defaults.view);
   settings.language = ini.ReadString(kSection, "Language", defaults.language);
   settings.compareOnChange = ini.ReadInteger(kSection, "CompareOnChange", 0) != 0;
+  settings.lenientHex = ini.ReadInteger(kSection, "LenientHex", 0) != 0;
   return settings;
 }
 
@@ -65,6 +66,7 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteInteger(kSection, "View", settings.view);
   ini.WriteString(kSection, "Language", settings.language);
   ini.WriteInteger(kSection, "CompareOnChange", settings.compareOnChange ? 1 : 0);
+  ini.WriteInteger(kSection, "LenientHex", settings.lenientHex ? 1 : 0);
   // The user's configuration folder may not exist before the first write.
   platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();

@@ -24,8 +24,8 @@ struct BlockSettings {
 };
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,
-// where the window was, how large, which view it showed, its language and whether it
-// compares again when a file it shows changes. Item indexes are stored as read; the
+// where the window was, how large, which view it showed, its language, whether it
+// compares again when a file it shows changes and whether it reads HEX files leniently. Item indexes are stored as read; the
 // window clamps them to its controls and itself to the screen.
 struct WindowSettings {
   std::array<BlockSettings, 2> blocks;
@@ -38,6 +38,8 @@ struct WindowSettings {
   std::int32_t view = 0;   // 0 the list of differences, 1 the side-by-side view
   std::string language{};  // "zh", "en", or empty: the language of the system
   bool compareOnChange = false;
+  // Lower-case digits, blank lines and blanks after a record accepted in HEX files.
+  bool lenientHex = false;
 };
 
 // "Duomira.ini" in the folder.

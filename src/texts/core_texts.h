@@ -59,6 +59,9 @@ inline constexpr Text kFormatFact{"格式", "Format"};
 inline constexpr Text kByteCountFact{"字节数", "Bytes"};
 inline constexpr Text kRunCountFact{"段数", "Runs"};
 inline constexpr Text kAddressRangeFact{"地址范围", "Address range"};
+// What a container file said of its device: the UF2 family read, the DfuSe suffix's device.
+inline constexpr Text kUf2FamilyFact{"UF2家族", "UF2 family"};
+inline constexpr Text kDfuDeviceFact{"DFU设备", "DFU device"};
 // %1 the block's name, %2 the fact.
 inline constexpr Text kPrefixedFact{"%1%2", "%1 %2"};
 

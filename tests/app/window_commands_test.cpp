@@ -138,14 +138,41 @@ class WindowCommandsTest : public test::WindowFixture {
     QVERIFY(notices->Lines().isEmpty());
   }
 
-  // 默认, then every format of the format table: a format added to the table is offered.
+  // Unticked, a HEX file with lower-case digits and a blank line fails as the HEX rules
+  // say; ticked, it is compared with a note that counts what was forgiven. The choice is
+  // kept from one run to the next.
+  void readingHexLenientlyIsAWindowSetting() {
+    const QString lower =
+        QString::fromStdString(dir_->Write("lower.hex", test::HexText({":03000000010203f7", "", ":00000001ff"})));
+    {
+      const auto window = OpenWindow();
+      QCheckBox* lenient = Find<QCheckBox>(*window, "lenientHexBox");
+      QVERIFY(!lenient->isChecked());
+      SetFiles(*window, lower, hex_);
+      Click(*window, "compareButton");
+      QCOMPARE(service_.messages, QStringList{"打开文件1出错!"});
+      QVERIFY2(service_.details[0].startsWith(lower + ":1: "), qPrintable(service_.details[0]));
+      lenient->setChecked(true);
+      Click(*window, "compareButton");
+      QCOMPARE(service_.messages.size(), 1);
+      QCOMPARE(Find<NoticeArea>(*window, "noticeArea")->Lines(),
+               QStringList{lower + ": read leniently, forgiving what the Intel HEX rules do not allow: 2 lines with "
+                                   "lower-case digits, 1 blank line"});
+      QVERIFY(window->close());
+    }
+    QVERIFY(test::ReadFile(SettingsPath()).find("\r\nLenientHex=1\r\n") != std::string::npos);
+    QVERIFY(Find<QCheckBox>(*OpenWindow(), "lenientHexBox")->isChecked());
+  }
+
+  // 默认, then every format of the format table that is read: a format added to the table
+  // is offered, one that is only written (C array, hex dump) is not.
   void theFormatChoiceOffersTheFormatTable() {
     const auto window = OpenWindow();
     QStringList expected{QStringLiteral("默认")};
     for (const image::FormatEntry& entry : image::Formats()) {
-      expected << QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size()));
+      if (entry.readable()) expected << QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size()));
     }
-    QCOMPARE(expected.mid(0, 5), (QStringList{"默认", "BIN", "HEX", "S-Record", "ELF"}));
+    QCOMPARE(expected, (QStringList{"默认", "BIN", "HEX", "S-Record", "ELF", "UF2", "DfuSe", "TI-TXT", "Verilog"}));
     for (const char* name : {"file1FormatChoice", "file2FormatChoice"}) {
       QComboBox* choice = Choice(*window, name);
       QStringList items;
@@ -221,7 +248,7 @@ class WindowCommandsTest : public test::WindowFixture {
     Click(*window, "helpButton");
     const QStringList lines = PaneLines(*window);
     // The nine lines of the first version, their two slips mended, then what this one adds.
-    QCOMPARE(lines.size(), 18);
+    QCOMPARE(lines.size(), 19);
     QCOMPARE(lines.first(), QStringLiteral("帮助:"));
     QCOMPARE(platform::Utf8ToGbk(lines.mid(0, 9).join(QLatin1Char('\n')).toStdString()).size(), 577u);
     QVERIFY(lines[2].startsWith(QStringLiteral("1.HEX文件是有格式的，")));

@@ -103,7 +103,7 @@ class WindowLanguageTest : public test::WindowFixture {
     Click(*window, "helpButton");
     const QStringList help = PaneLines(*window);
     QCOMPARE(help.first(), QStringLiteral("Help:"));
-    QCOMPARE(help.size(), 18);
+    QCOMPARE(help.size(), 19);
     for (const QString& line : help) QVERIFY2(!test::HasChinese(line.toStdString()), qPrintable(line));
 
     SetFiles(*window, QString::fromStdString(dir_->File("missing.hex")), bin_);

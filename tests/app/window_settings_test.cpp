@@ -15,10 +15,13 @@ class WindowSettingsTest : public test::WindowFixture {
   void init() { SetUp(); }
 
   void settingsSurviveARestart() {
-    dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=7\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
+    // A format beyond the last item chooses the last.
+    dir_->Write("Duomira.ini", "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=99\r\nFormat2=-3\r\nFill1=zz\r\nCompare=0x1\r\n");
+    int last = 0;
     {
       const auto window = OpenWindow();
-      QCOMPARE(Choice(*window, "file1FormatChoice")->currentIndex(), 4);
+      last = Choice(*window, "file1FormatChoice")->count() - 1;
+      QCOMPARE(Choice(*window, "file1FormatChoice")->currentIndex(), last);
       QCOMPARE(Choice(*window, "file2FormatChoice")->currentIndex(), -1);
       QCOMPARE(Edit(*window, "file1FillEdit")->text(), QStringLiteral("zz"));
       QCOMPARE(Edit(*window, "file2FillEdit")->text(), QStringLiteral("00"));
@@ -27,10 +30,12 @@ class WindowSettingsTest : public test::WindowFixture {
       QVERIFY(window->close());
     }
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
-             QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=4\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
-                            "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
-                            "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
-                            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange=0\r\n"));
+             QStringLiteral(
+                 "[Keep]\r\nA=1\r\n[Options]\r\nFormat1=%1\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
+                 "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+                 "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
+                 "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\n")
+                 .arg(last));
     const auto reopened = OpenWindow();
     QCOMPARE(Edit(*reopened, "file1NameEdit")->text(), QStringLiteral("固件.hex"));
     QCOMPARE(Choice(*reopened, "file2FormatChoice")->currentIndex(), -1);
@@ -41,11 +46,13 @@ class WindowSettingsTest : public test::WindowFixture {
       const auto window = OpenWindow();
       QVERIFY(window->close());
     }
-    QCOMPARE(QString::fromStdString(test::ReadFile(SettingsPath())),
-             QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
-                            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
-                            "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
-                            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange=0\r\n"));
+    QCOMPARE(
+        QString::fromStdString(test::ReadFile(SettingsPath())),
+        QStringLiteral(
+            "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
+            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+            "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
+            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\n"));
   }
 
   void anUnwritableSettingsFileIsReportedAndTheWindowStillCloses() {

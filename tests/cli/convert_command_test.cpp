@@ -140,5 +140,25 @@ TEST_F(ConvertTest, SrecAndElf) {
   EXPECT_EQ(run.err, "打开文件1出错!\n" + named + ":1: the line starts with byte 0x7F, not with 'S'\n");
 }
 
+// --lenient reads lower-case digits, blank lines and trailing blanks with one warning that
+// counts them; --strict makes that warning a failure.
+TEST_F(ConvertTest, LenientHexReading) {
+  const std::string loose = dir.Write("loose.hex", ":02000200a1a2b9 \r\n\r\n:00000001ff\r\n");
+  const std::string out = dir.File("out.bin");
+  const std::string warning = loose +
+                              ": read leniently, forgiving what the Intel HEX rules do not allow: 2 lines with lower-case "
+                              "digits, 1 blank line, 1 line with blanks after the record\n";
+  CliRun run = RunWith({"convert", loose, out, "--to", "bin"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + loose + ":1: character 10 is 'a', not an upper-case hexadecimal digit\n");
+  run = RunWith({"convert", loose, out, "--to", "bin", "--lenient"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.err, warning);
+  EXPECT_EQ(test::ReadFile(out), std::string("\0\0\xA1\xA2", 4));
+  run = RunWith({"convert", loose, dir.File("strict.bin"), "--to", "bin", "--lenient", "--strict"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.err, "打开文件1出错!\n" + warning);
+}
+
 }  // namespace
 }  // namespace duomira::cli

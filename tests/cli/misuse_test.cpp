@@ -58,7 +58,7 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       // Values.
       {{"compare", hex, bin, "--mode", "all"}, "invalid value 'all' for --mode: choose used, whole or filled", "compare"},
       {{"compare", hex, bin, "--format1", "coff"},
-       "invalid value 'coff' for --format1: choose auto, bin, hex, srec or elf",
+       "invalid value 'coff' for --format1: choose auto, bin, hex, srec, elf, uf2, dfuse, ti-txt or vmem",
        "compare"},
       {{"compare", hex, bin, "--encoding", "latin1"}, "invalid value 'latin1' for --encoding: choose utf-8 or gbk", "compare"},
       {{"compare", hex, bin, "--max-lines", "-1"},
@@ -69,7 +69,9 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
        "compare"},
       {{"info", hex, "--report", "csv"}, "invalid value 'csv' for --report: choose summary or json", "info"},
       // ELF is only read.
-      {{"convert", hex, dir.File("out.bin"), "--to", "elf"}, "invalid value 'elf' for --to: choose bin, hex or srec", "convert"},
+      {{"convert", hex, dir.File("out.bin"), "--to", "elf"},
+       "invalid value 'elf' for --to: choose bin, hex, srec, uf2, dfuse, ti-txt, vmem, c-array or hexdump",
+       "convert"},
       {{"convert", hex, dir.File("out.elf")},
        dir.File("out.elf") + ": duomira-cli does not write ELF; choose the form with --to",
        "convert"},
@@ -79,20 +81,24 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       // Options that do not apply to what the files turned out to be.
       {{"compare", hex, bin, "--base1", "10"}, "--base1 applies to a BIN input; FILE1 is HEX", "-"},
       {{"compare", hex, bin, "--base2", "0x08000000", "--fill2", "FF"},
-       "--fill2 applies to a HEX, S-Record or ELF input; FILE2 is BIN",
+       "--fill2 applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input; FILE2 is BIN",
        "-"},
       {{"compare", hex, hex, "--mode", "whole"},
-       "--mode applies where a BIN image meets a HEX, S-Record or ELF image; FILE1 and FILE2 are both HEX",
+       "--mode applies where a BIN image meets a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog image; FILE1 and FILE2 are "
+       "both HEX",
        "-"},
       {{"compare", hex, srec, "--mode", "filled"},
-       "--mode applies where a BIN image meets a HEX, S-Record or ELF image; FILE1 is HEX and FILE2 is S-Record",
+       "--mode applies where a BIN image meets a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog image; FILE1 is HEX and FILE2 "
+       "is S-Record",
        "-"},
       {{"info", hex, "--base", "08000000"}, "--base applies to a BIN input; FILE is HEX", "-"},
       {{"convert", hex, dir.File("out.hex"), "--fill", "FF"},
-       "--fill applies to a HEX, S-Record or ELF input written as BIN; the output is HEX",
+       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array; the "
+       "output is HEX",
        "-"},
       {{"convert", bin, dir.File("out.bin"), "--fill", "FF"},
-       "--fill applies to a HEX, S-Record or ELF input written as BIN; INPUT is BIN",
+       "--fill applies to a HEX, S-Record, ELF, UF2, DfuSe, TI-TXT or Verilog input written as BIN, UF2, Verilog or C Array; "
+       "INPUT is BIN",
        "-"},
       {{"convert", hex, dir.File("out.srec"), "--base", "100"},
        "--base applies to a BIN input or a BIN output; INPUT is HEX and the output is S-Record",

@@ -63,13 +63,6 @@ TEST(AlignedRowsTest, TheWholeAddressSpace) {
   EXPECT_EQ(AlignedRows(BinImage({}), BinImage({})).RowCount(), 0u);
 }
 
-TEST(AlignedRowsTest, Sizes) {
-  EXPECT_EQ(SizeText(512), "512 字节");
-  EXPECT_EQ(SizeText(65536), "64 KiB");
-  EXPECT_EQ(SizeText(1536 * 1024), "1.5 MiB");
-  EXPECT_EQ(SizeText(std::uint64_t{4} << 30), "4 GiB");
-}
-
 // The highlighted cells are exactly the report's differences, none in a folded row; checked
 // over the example pair in every mode and over random images.
 TEST(AlignedRowsTest, TheViewAndTheReportNeverDisagree) {

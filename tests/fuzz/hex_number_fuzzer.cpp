@@ -28,8 +28,8 @@ struct Choice {
 
 // By extension in any letter case, forced either way, and indexes beyond the three.
 constexpr Choice kChoices[] = {
-    {"fw.hex", 0, true},  {"FW.Hex", 0, true},  {"fw.bin", 0, false},  {"fw.bin", 2, true},
-    {"fw.hex", 1, false}, {"fw.hex", 5, false}, {"fw.hex", -1, false},
+    {"fw.hex", 0, true},  {"FW.Hex", 0, true},   {"fw.bin", 0, false},  {"fw.bin", 2, true},
+    {"fw.hex", 1, false}, {"fw.hex", 11, false}, {"fw.hex", -1, false},
 };
 
 // One byte defined at 0001, so address 0000 takes the fill.

@@ -1,5 +1,6 @@
 // Any bytes as Intel HEX text, read in two halves at once and line by line: both give the
-// same failure, the same warnings and the same image, wherever the middle of the text falls.
+// same failure, the same warnings and the same image, wherever the middle of the text falls,
+// by the rules as specified and read leniently (an input whose last byte is odd).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace duomira;
   image::FirmwareImage split;
   image::FirmwareImage byLine;
+  const image::HexLines rules =
+      size != 0 && (data[size - 1] & 1) != 0 ? image::HexLines::kLenient : image::HexLines::kAsSpecified;
   try {
-    const image::ReadResult splitRead = image::ReadHexText(fuzz::AsText(data, size), split, fuzz::kFill, 0);
+    const image::ReadResult splitRead = image::ReadHexText(fuzz::AsText(data, size), split, fuzz::kFill, 0, rules);
     const image::ReadResult lineRead =
-        image::ReadHexText(fuzz::AsText(data, size), byLine, fuzz::kFill, std::numeric_limits<std::size_t>::max());
+        image::ReadHexText(fuzz::AsText(data, size), byLine, fuzz::kFill, std::numeric_limits<std::size_t>::max(), rules);
     FUZZ_CHECK(splitRead.failure() == lineRead.failure());
     FUZZ_CHECK(splitRead.warnings() == lineRead.warnings());
   } catch (const platform::PlatformError&) {

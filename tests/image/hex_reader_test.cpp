@@ -572,6 +572,58 @@ TEST(HexReaderTest, StartAddressRecords) {
   }
 }
 
+// Read leniently, lower-case digits, blank lines and blanks or tabs after a record are
+// accepted, as other tools accept them, with one warning that counts the lines forgiven; in
+// both halves of a large text alike. The rules as specified fail on each.
+TEST(HexReaderTest, LenientReadingForgivesAndCounts) {
+  const std::string clean = HexText({LinearAddressRecord(0x0800), DataRecord(0x10, {0xAB, 0xCD}), kEndRecord});
+  const struct {
+    const char* name;
+    std::string text;
+    LoadFailure asSpecified;
+    std::string forgiven;
+  } cases[] = {
+      {"LowerCaseDigits",
+       ":020000040800f2\r\n:02001000abcd76\r\n:00000001ff\r\n",
+       {1, "character 14 is 'f', not an upper-case hexadecimal digit"},
+       "3 lines with lower-case digits"},
+      {"BlankLines",
+       "\r\n" + HexText({LinearAddressRecord(0x0800)}) + " \t\r\n\n" + HexText({DataRecord(0x10, {0xAB, 0xCD}), kEndRecord}),
+       {1, "the line is empty"},
+       "3 blank lines"},
+      {"BlanksAfterRecords",
+       LinearAddressRecord(0x0800) + " \r\n" + DataRecord(0x10, {0xAB, 0xCD}) + "\t\t\r\n" + kEndRecord + "\r\n",
+       {1, "character 16 is ' ', not an upper-case hexadecimal digit"},
+       "2 lines with blanks after the record"},
+      {"AllOfThem",
+       ":020000040800f2  \r\n\r\n" + DataRecord(0x10, {0xAB, 0xCD}) + "\r\n:00000001FF\r\n",
+       {1, "character 14 is 'f', not an upper-case hexadecimal digit"},
+       "1 line with lower-case digits, 1 blank line, 1 line with blanks after the record"},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t twoHalvesFrom : {std::size_t{0}, std::numeric_limits<std::size_t>::max()}) {
+      FirmwareImage image;
+      ReadResult read = ReadHexText(c.text, image, 0, twoHalvesFrom);
+      EXPECT_EQ(read.failure(), c.asSpecified) << c.name;
+      read = ReadHexText(c.text, image, 0, twoHalvesFrom, HexLines::kLenient);
+      ASSERT_TRUE(read) << c.name << ": " << read.failure()->reason;
+      EXPECT_EQ(read.warnings(), (std::vector<LoadWarning>{{std::nullopt,
+                                                            "read leniently, forgiving what the Intel HEX rules do "
+                                                            "not allow: " +
+                                                                c.forgiven}}))
+          << c.name;
+      EXPECT_EQ(RunsOf(image), RunsOf(test::HexImage(clean))) << c.name;
+    }
+  }
+  // A text the rules accept reads leniently without a word; what else breaks them still fails.
+  FirmwareImage image;
+  EXPECT_TRUE(ReadHexText(clean, image, 0, kHexTwoHalvesFrom, HexLines::kLenient).warnings().empty());
+  EXPECT_EQ(ReadHexText(" " + clean, image, 0, kHexTwoHalvesFrom, HexLines::kLenient).failure(),
+            (LoadFailure{1, "the line starts with ' ', not with ':'"}));
+  EXPECT_EQ(ReadHexText(":02001000abcd77\r\n", image, 0, kHexTwoHalvesFrom, HexLines::kLenient).failure(),
+            (LoadFailure{1, "checksum is 77, the record needs 76"}));
+}
+
 TEST(HexReaderTest, LoadHexFileReadsTheFile) {
   test::TempDir dir;
   FirmwareImage image;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "support/container_files.h"
 #include "support/elf_files.h"
 #include "support/hex_records.h"
 #include "support/images.h"
@@ -55,7 +56,7 @@ TEST_F(ImageLoaderTest, FormatByChoiceAndExtension) {
   };
   const std::pair<std::string, int> asBin[] = {
       {"fw.hex.bak", 0}, {"fw.ihx.txt", 0}, {"fw", 0},      {"fw.", 0},
-      {"dir.hex/fw", 0}, {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 5},
+      {"dir.hex/fw", 0}, {"fw.hex", 1},     {"fw.hex", -1}, {"fw.hex", 11},
   };
   for (const auto& [name, format] : asHex) {
     ASSERT_TRUE(Load(dir.Write(name, kHexText), "FF", format)) << name;
@@ -80,8 +81,15 @@ const std::string kElfBytes = [] {
   return elf.Bytes();
 }();
 
-// By choice, else by the extension the format table names, else an ELF file by its magic
-// bytes, else BIN.
+// The same image in the forms of containers and other texts.
+const std::string kUf2Bytes = test::Uf2Block({.target = 1, .payload = {0xAB}});
+const std::string kDfuseBytes = test::DfuseFile({{0, "", {{1, {0xAB}}}}});
+const std::string kTiTxtText = "@0001\r\nAB\r\nq\r\n";
+const std::string kVmemText = "@1 AB\r\n";
+
+// By choice, else by the extension the format table names, else by the content (ELF, UF2
+// and DfuSe by their magic bytes, TI-TXT by its "@"), else BIN. An extension of a form
+// that is only written names nothing to read.
 TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
   const struct {
     std::string name;
@@ -89,15 +97,24 @@ TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
     int choice;
     FileFormat format;
   } cases[] = {
-      {"fw.s19", kSrecText, 0, FileFormat::kSrec}, {"FW.S28", kSrecText, 0, FileFormat::kSrec},
-      {"fw.s37", kSrecText, 0, FileFormat::kSrec}, {"fw.Srec", kSrecText, 0, FileFormat::kSrec},
-      {"fw.mot", kSrecText, 0, FileFormat::kSrec}, {"fw.SX", kSrecText, 0, FileFormat::kSrec},
-      {"fw.elf", kElfBytes, 0, FileFormat::kElf},  {"fw.AXF", kElfBytes, 0, FileFormat::kElf},
-      {"a.out", kElfBytes, 0, FileFormat::kElf},   {"firmware", kElfBytes, 0, FileFormat::kElf},
-      {"fw.img", kElfBytes, 0, FileFormat::kElf},  {"fw.elf.txt", kElfBytes, 0, FileFormat::kElf},
-      {"fw.txt", kSrecText, 0, FileFormat::kBin},  {"fw.bin", kElfBytes, 0, FileFormat::kBin},
-      {"fw.hex", kElfBytes, 4, FileFormat::kElf},  {"fw.elf", kSrecText, 3, FileFormat::kSrec},
-      {"fw.s19", kElfBytes, 1, FileFormat::kBin},  {"fw.elf", kHexText, 2, FileFormat::kHex},
+      {"fw.s19", kSrecText, 0, FileFormat::kSrec},    {"FW.S28", kSrecText, 0, FileFormat::kSrec},
+      {"fw.s37", kSrecText, 0, FileFormat::kSrec},    {"fw.Srec", kSrecText, 0, FileFormat::kSrec},
+      {"fw.mot", kSrecText, 0, FileFormat::kSrec},    {"fw.SX", kSrecText, 0, FileFormat::kSrec},
+      {"fw.elf", kElfBytes, 0, FileFormat::kElf},     {"fw.AXF", kElfBytes, 0, FileFormat::kElf},
+      {"a.out", kElfBytes, 0, FileFormat::kElf},      {"firmware", kElfBytes, 0, FileFormat::kElf},
+      {"fw.img", kElfBytes, 0, FileFormat::kElf},     {"fw.elf.txt", kElfBytes, 0, FileFormat::kElf},
+      {"fw.txt", kSrecText, 0, FileFormat::kBin},     {"fw.bin", kElfBytes, 0, FileFormat::kBin},
+      {"fw.hex", kElfBytes, 4, FileFormat::kElf},     {"fw.elf", kSrecText, 3, FileFormat::kSrec},
+      {"fw.s19", kElfBytes, 1, FileFormat::kBin},     {"fw.elf", kHexText, 2, FileFormat::kHex},
+      {"fw.uf2", kUf2Bytes, 0, FileFormat::kUf2},     {"fw.UF2", kUf2Bytes, 0, FileFormat::kUf2},
+      {"fw", kUf2Bytes, 0, FileFormat::kUf2},         {"fw.bin", kUf2Bytes, 0, FileFormat::kBin},
+      {"fw.dfu", kDfuseBytes, 0, FileFormat::kDfuse}, {"fw.img", kDfuseBytes, 0, FileFormat::kDfuse},
+      {"fw.txt", kTiTxtText, 0, FileFormat::kTiTxt},  {"FW.TXT", kTiTxtText, 0, FileFormat::kTiTxt},
+      {"fw.txt", kHexText, 0, FileFormat::kBin},      {"fw.c", kTiTxtText, 0, FileFormat::kTiTxt},
+      {"fw.h", kHexText, 0, FileFormat::kBin},        {"fw.vmem", kVmemText, 0, FileFormat::kVmem},
+      {"fw.MEM", kVmemText, 0, FileFormat::kVmem},    {"fw.bin", kVmemText, 8, FileFormat::kVmem},
+      {"fw.bin", kTiTxtText, 7, FileFormat::kTiTxt},  {"fw.bin", kDfuseBytes, 6, FileFormat::kDfuse},
+      {"fw.bin", kUf2Bytes, 5, FileFormat::kUf2},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Load(dir.Write(c.name, c.content), "FF", c.choice)) << c.name << " " << sink.details.front();
@@ -110,10 +127,13 @@ TEST_F(ImageLoaderTest, FormatByChoiceExtensionOrContent) {
   }
 }
 
+// The readable formats in the table's order; those only written (9 C array, 10 hex dump)
+// are no choice.
 TEST(FormatChoiceTest, ItemIndexes) {
-  const FormatChoice expected[] = {std::nullopt, FileFormat::kBin, FileFormat::kHex, FileFormat::kSrec, FileFormat::kElf};
-  for (int index = 0; index < 5; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
-  for (const int index : {-1, 5, 7, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FileFormat::kBin) << index;
+  const FormatChoice expected[] = {std::nullopt,     FileFormat::kBin,   FileFormat::kHex,   FileFormat::kSrec, FileFormat::kElf,
+                                   FileFormat::kUf2, FileFormat::kDfuse, FileFormat::kTiTxt, FileFormat::kVmem};
+  for (int index = 0; index < 9; ++index) EXPECT_EQ(FormatChoiceFromIndex(index), expected[index]) << index;
+  for (const int index : {-1, 9, 10, 11, 1000}) EXPECT_EQ(FormatChoiceFromIndex(index), FileFormat::kBin) << index;
 }
 
 // Formats that leave addresses undefined check the fill text as HEX does; a file its
@@ -138,6 +158,12 @@ TEST_F(ImageLoaderTest, FillAndFailureDetailOfEveryFormatOfRecords) {
                  "\x7F"
                  "ELF"),
        ":1: the line starts with byte 0x7F, not with 'S'"},
+      {dir.Write("bad.uf2", kUf2Bytes.substr(0, 500)),
+       ": block 0 at offset 0x00000000: only 500 bytes of its 512 are in the file"},
+      {dir.Write("bad.dfu", test::RecomputeDfuCrc("X" + kDfuseBytes.substr(1))),
+       ": the file does not start with the DfuSe prefix \"DfuSe\""},
+      {dir.Write("bad.txt", "@10\r\nAB\r\nXY\r\nq\r\n"), ":3: character 1 is 'X', not a hexadecimal digit"},
+      {dir.Write("bad.vmem", "@1 AB\r\n\r\n@"), ":3: character 1 is an '@' without an address"},
   };
   for (const auto& f : failures) {
     EXPECT_FALSE(Load(f.file, "00", 0, "文件2"));
@@ -173,6 +199,26 @@ TEST_F(ImageLoaderTest, WarningsNameTheFileAndFailAStrictBlock) {
   // Strict or not, a file without doubts loads.
   ASSERT_TRUE(Load(dir.Write("sound.hex", kHexText), "FF", 0, "文件1", "0", true));
   EXPECT_TRUE(loaded->warnings.empty());
+}
+
+// The block's options reach the reader.
+TEST_F(ImageLoaderTest, FormOptionsReachTheReader) {
+  const std::string file = dir.Write("two.uf2", test::Uf2Sequence(0xE48BFF56, 0, 1) + test::Uf2Sequence(0x68ED2B88, 0x2000, 1));
+  FileBlock block{"文件1", file, std::nullopt, "FF", "0", false, {}};
+  block.options.uf2Family = 0x68ED2B88;
+  loaded = LoadImageFile(block, sink);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(image().range(), (AddressRange{0x2000, 0x20FF}));
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(loaded->warnings.empty()) << "the family asked for leaves no doubt";
+
+  const std::string vmem = dir.Write("words.mem", "@1 0A0B\r\n");
+  block = {"文件1", vmem, std::nullopt, "FF", "0", false, {}};
+  block.options.vmem.order = ByteOrder::kLittle;
+  loaded = LoadImageFile(block, sink);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(test::RunsOf(image()), (test::Runs{{2, {0x0B, 0x0A}}}));
+  EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(ImageLoaderTest, FillTexts) {

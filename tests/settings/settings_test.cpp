@@ -18,12 +18,13 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   EXPECT_EQ(defaults.compare, 0);
   EXPECT_EQ(defaults.language, "");
   EXPECT_FALSE(defaults.compareOnChange);
+  EXPECT_FALSE(defaults.lenientHex);
   WriteSettings(path, defaults);
   EXPECT_EQ(test::ReadFile(path),
             "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
-            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nOffset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\nLeft=221\r\nTop="
-            "177\r\nWidth=939\r\nHeight=559\r\n"
-            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\n");
+            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nOffset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
+            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
+            "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\n");
 }
 
 TEST(SettingsTest, ValuesComeBackAsStored) {
@@ -46,6 +47,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
                          1};
   written.language = "zh";
   written.compareOnChange = true;
+  written.lenientHex = true;
   WriteSettings(path, written);
   read = ReadSettings(path);
   for (std::size_t b = 0; b < 2; ++b) {
@@ -60,6 +62,7 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_EQ(read.compare, 1);
   EXPECT_EQ(read.language, "zh");
   EXPECT_TRUE(read.compareOnChange);
+  EXPECT_TRUE(read.lenientHex);
   EXPECT_EQ(test::ReadFile(path).rfind("[Recent]\r\nA=1\r\n[Options]\r\nFormat1=2\r\nFormat2=-1\r\nFill1=FF\r\n"
                                        "Compare=1\r\nLanguage=zh\r\nFile1=",
                                        0),

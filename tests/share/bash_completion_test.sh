@@ -97,7 +97,7 @@ done
 expect "--help --version" duomira-cli -
 expect "fw-v1.hex fw-v2.hex" duomira-cli compare fw
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli convert fw-v1.hex ""
-expect "hex" duomira-cli convert fw-v1.hex out.bin --to = h
+expect "hex hexdump" duomira-cli convert fw-v1.hex out.bin --to = h
 # The value of an option and a flag before them are no operands; "-" is one.
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare --fill1 FF fw-v1.hex ""
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare -q --with-lines fw-v1.hex ""

@@ -32,13 +32,14 @@ check() {
     failures=$((failures + 1))
   fi
 }
-check '--mode=[How a HEX, S-record or ELF image meets a BIN image:]:MODE:(used whole filled)' compare
+check '--mode=[How a BIN image meets an image of another form, which may leave addresses undefined:]:MODE:(used whole filled)' compare
 check '--with-lines[Add every differing address to the JSON document.]' compare
 check '(-q --quiet)-q[Print no report and no hints: the exit status alone tells the outcome, as with cmp -s.]' compare
 check '(-q --quiet)--quiet[Print no report and no hints: the exit status alone tells the outcome, as with cmp -s.]' compare
-check '--fill=[The byte that stands for the addresses INPUT leaves undefined, where it is a HEX, S-record or ELF file: written into the gaps of a BIN output.]:XX: ' convert
+check '--fill=[The byte that stands for the addresses INPUT leaves undefined, where it is of a form other than BIN: written into the gaps of a BIN output or a filled C array and into the rest of UF2 blocks and Verilog words.]:XX: ' convert
+check '--dfuse-device=[The USB vendor and product IDs, hexadecimal, that a DfuSe output'"'"'s suffix names: VID:PID, those INPUT named, else 0483:DF11 (the STM32 system bootloader).]:DEVICE: ' convert
 check '1:FILE1:_files' compare
 check '2:OUTPUT:_files' convert
-check '1::COMMAND:(compare convert merge info help)' help
+check '1::COMMAND:(compare convert merge info dump help)' help
 check '*:INPUT...:_files' merge
 exit $((failures > 0))

@@ -71,4 +71,12 @@ inline Runs RunsOf(const image::FirmwareImage& image) {
   return runs;
 }
 
+// An image of the given pieces (start, bytes), later pieces winning where they overlap.
+inline image::FirmwareImage ImageOf(const Runs& pieces, image::FileFormat format = image::FileFormat::kHex,
+                                    std::uint8_t fill = 0) {
+  image::ImageBuilder builder;
+  for (const auto& [start, bytes] : pieces) builder.Define(start, bytes);
+  return std::move(builder).Build(format, fill);
+}
+
 }  // namespace duomira::test

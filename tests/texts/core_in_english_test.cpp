@@ -122,7 +122,7 @@ TEST_F(InEnglish, TheSummaryAndTheFoldedRow) {
 
   const compare::AlignedRows rows(HexImage(HexText({DataRecord(0, {1}), DataRecord(0x100, {2})})), BinImage({}));
   EXPECT_EQ(compare::FoldedRowText(rows.RowAt(1)), "undefined 00000010–000000FF (240 bytes)");
-  EXPECT_EQ(compare::SizeText(0x10000), "64 KiB");
+  EXPECT_EQ(image::SizeText(0x10000), "64 KiB");
 }
 
 // The machine-readable forms do not follow the language: the CSV holds records only, the

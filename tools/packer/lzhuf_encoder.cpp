@@ -4,10 +4,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "package/little_endian.h"
 #include "package/lzhuf_format.h"
 #include "package/lzhuf_tree.h"
 #include "packer/match_finder.h"
+#include "platform/little_endian.h"
 
 namespace duomira::packer {
 
@@ -82,7 +82,7 @@ std::vector<std::uint8_t> LzhufEncode(std::span<const std::uint8_t> plain) {
   if (plain.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("entry too large to pack");
   std::vector<std::uint8_t> entry(kHead.begin(), kHead.end());
   entry.resize(kHeadSize + kPlainLengthSize);
-  StoreLittleEndian32(entry.data() + kHeadSize, static_cast<std::uint32_t>(plain.size()));
+  platform::StoreLittleEndian32(entry.data() + kHeadSize, static_cast<std::uint32_t>(plain.size()));
   if (plain.empty()) return entry;
 
   LzhufTree tree;

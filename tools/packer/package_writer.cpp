@@ -5,8 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "package/little_endian.h"
 #include "package/package_layout.h"
+#include "platform/little_endian.h"
 
 namespace duomira::packer {
 
@@ -58,15 +58,15 @@ std::vector<std::uint8_t> WithPackage(std::span<const std::uint8_t> file, const 
       throw std::length_error("the package does not fit the 32-bit offsets and sizes of its index");
     }
     std::uint8_t* slot = index.data() + i * kIndexEntrySize;
-    StoreLittleEndian32(slot + kDataOffsetAt, static_cast<std::uint32_t>(result.size()));
-    StoreLittleEndian32(slot + kDataSizeAt, static_cast<std::uint32_t>(data.size()));
+    platform::StoreLittleEndian32(slot + kDataOffsetAt, static_cast<std::uint32_t>(result.size()));
+    platform::StoreLittleEndian32(slot + kDataSizeAt, static_cast<std::uint32_t>(data.size()));
     result.insert(result.end(), data.begin(), data.end());
   }
   ScrambleIndex(index);
   result.insert(result.end(), index.begin(), index.end());
 
   std::uint8_t trailer[kPackageTrailerSize];
-  StoreLittleEndian32(trailer, static_cast<std::uint32_t>(entries.size()));
+  platform::StoreLittleEndian32(trailer, static_cast<std::uint32_t>(entries.size()));
   std::memcpy(trailer + 4, kPackageMark, kMarkSize);
   result.insert(result.end(), std::begin(trailer), std::end(trailer));
   return result;

@@ -1,0 +1,36 @@
+#include "cli/dump_command.h"
+
+#include "cli/cli.h"
+#include "cli/inputs.h"
+#include "cli/option_checks.h"
+#include "cli/stream_message_sink.h"
+#include "image/address_range_parser.h"
+#include "image/hex_dump_writer.h"
+
+namespace duomira::cli {
+
+int RunDump(const Command& self, const Arguments& arguments, Outputs& outputs) {
+  // The range parser's reason is more precise than any rule of the command table.
+  std::optional<image::AddressRange> range;
+  if (arguments.Has("range")) {
+    const image::ParsedRange parsed = image::ParseAddressRange(arguments.Value("range"));
+    if (!parsed.range) return UsageError(outputs.err, {"invalid value for --range: " + parsed.error}, self);
+    range = parsed.range;
+  }
+  const image::FileBlock block = InputBlock(arguments, 0, "");
+  StreamMessageSink sink(outputs.err);
+  const std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  if (!image) return kExitFailure;
+  ShowWarnings(image->warnings, outputs.err);
+  const Situation situation{{{"FILE", image->format()}}, std::nullopt};
+  if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
+    return UsageError(outputs.err, {*problem, {}, false}, self);
+  }
+  if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
+  if (outputs.quiet) return kExitSuccess;
+  image::WriteHexDump(*image, outputs.out, range);
+  outputs.out.Flush();
+  return kExitSuccess;
+}
+
+}  // namespace duomira::cli
