@@ -64,7 +64,7 @@ void Read(benchmark::State& state, const Writer& write, const Reader& read) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageSize));
 }
 
-const Writer kHex = FormatHexText;
+const Writer kHex = [](const FirmwareImage& image) { return FormatHexText(image); };
 const Writer kUf2 = [](const FirmwareImage& image) { return FormatUf2(image, kRp2040); };
 const Writer kDfuse = [](const FirmwareImage& image) { return FormatDfuse(image, std::nullopt); };
 const Writer kTiTxt = FormatTiTxtText;

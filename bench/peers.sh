@@ -5,15 +5,16 @@
 # temporary folder; the commands of a job run in turns, round after round, and the table
 # shows the median wall time, the peak memory and the time as a multiple of the fastest
 # peer's. Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used
-# up 8 s is not run again; JOBS: a regular expression the names of the jobs run match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
+# up 8 s is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
 # from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
 # for an earlier build of duomira-cli beside every row of ours, so that a change is
 # measured before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
-# Only the jobs whose names match this extended regular expression: bench/peers.sh 5 '^C'.
-only=${2:-.}
+# Only the jobs whose names match this extended regular expression: bench/peers.sh 5 '^C'
+# (or DUOMIRA_BENCH_JOBS=W7 for merge and fill).
+only=${2:-${DUOMIRA_BENCH_JOBS:-.}}
 budget_ns=8000000000
 
 tools/ensure-packages.sh srecord binutils python3 python3-intelhex diffutils coreutils time eatmydata
@@ -198,6 +199,18 @@ job "C4 8 MiB 4 checksums" \
   "duomira-cli|us|one pass|$cli checksum c-8.bin --algorithm CRC-32 --algorithm CRC-16/XMODEM --algorithm CRC-16/CCITT-FALSE --algorithm SUM-32" \
   "srec_cat|peer|four runs|for f in '-crc32-l-e 0x800000' '-crc16-b-e 0x800000 -xmodem' '-crc16-b-e 0x800000 -broken' '-checksum-pos-l-e 0x800000 4'; do srec_cat c-8.bin -binary \$f -crop 0x800000 0x800004 -offset -0x800000 -o out.bin -binary; done" \
   "cat|limit|reads the input|cat c-8.bin"
+
+# Building a release image: the peak memory follows the 24 MiB defined, not the 4 GiB span.
+job "W7 merge 3x8 MiB HEX" \
+  "duomira-cli|us||$cli merge w7-a.hex w7-b.hex w7-c.hex -o out.hex" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli merge w7-a.hex w7-b.hex w7-c.hex -o out.hex" \
+  "srec_cat|peer|LF line ends|srec_cat w7-a.hex -intel w7-b.hex -intel w7-c.hex -intel -o out.hex -intel -obs=16" \
+  "cat|limit|reads the inputs|cat w7-a.hex w7-b.hex w7-c.hex"
+job "W7 fill 8 MiB range HEX->HEX" \
+  "duomira-cli|us|8 MiB of FF around W2|$cli convert w2.hex out.hex --fill-range 0x08000000+0x800000=FF" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w2.hex out.hex --fill-range 0x08000000+0x800000=FF" \
+  "srec_cat|peer|LF line ends|srec_cat w2.hex -intel -fill 0xFF 0x08000000 0x08800000 -o out.hex -intel -obs=16" \
+  "cat|limit|reads the input|cat w2.hex"
 
 job "W5 shuffled HEX->BIN" \
   "duomira-cli|us||$cli convert w5-shuffled.hex out.bin --to bin" \

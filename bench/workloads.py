@@ -9,6 +9,8 @@ W5  two 4 MiB HEX files differing in 1 % of the bytes, one with 32-byte records 
     with 16-byte records, and the first one again with its records shuffled
 W6  the images of W1 as Motorola S-records (S2, 16-byte records) and the image of W2 as
     S3 records of 32 bytes, as linkers' objcopy steps write them
+W7  three 8 MiB HEX images to merge: a bootloader region at 0x08000000, an application
+    at 0x08800000 and a data partition at 0xF0000000, almost 4 GiB apart
 """
 
 import random
@@ -112,6 +114,9 @@ def main(folder):
             shuffled.append((record(0x04, 0, bytes.fromhex(upper)), line))
     random.Random(7).shuffle(shuffled)
     write_hex(out / "w5-shuffled.hex", (line for pair in shuffled for line in pair))
+
+    for seed, name, address in ((8, "a", 0x08000000), (9, "b", 0x08800000), (10, "c", 0xF0000000)):
+        write_hex(out / f"w7-{name}.hex", hex_lines([(address, image_bytes(seed, 8 * MIB))], 16))
 
 
 if __name__ == "__main__":

@@ -83,11 +83,17 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
     format_->setItemText(0, Shown(shown::kByExtension));
     format_->setToolTip(Shown(shown::kFormatTip));
   });
-  AddRow("FormatLabel", shown::kFormat, format_, Width::kShort);
+  // The range operations sit beside the short rows of format and fill: the block keeps its
+  // height, which the window's first size has no room to grow.
+  crop_ = Named(new QLineEdit(this), number, "CropEdit");
+  texts_.Add([this] { crop_->setToolTip(Shown(shown::kCropTip)); });
+  AddRow("FormatLabel", shown::kFormat, format_, Width::kShort, Labelled("CropLabel", shown::kCrop, crop_));
 
   fill_ = Named(new QLineEdit(Utf8(image::kDefaultFill), this), number, "FillEdit");
   texts_.Add([this] { fill_->setToolTip(Shown(shown::kFillTip)); });
-  AddRow("FillLabel", shown::kFill, fill_, Width::kShort);
+  offset_ = Named(new QLineEdit(this), number, "OffsetEdit");
+  texts_.Add([this] { offset_->setToolTip(Shown(shown::kOffsetTip)); });
+  AddRow("FillLabel", shown::kFill, fill_, Width::kShort, Labelled("OffsetLabel", shown::kOffset, offset_));
 
   base_ = Named(new QLineEdit(Utf8(image::kDefaultBase), this), number, "BaseEdit");
   fromLowest_ = Named(new QCheckBox(this), number, "FromLowestBox");
@@ -116,7 +122,7 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   layout->addStretch(1);
 
   connect(open_, &QPushButton::clicked, this, &FileBlockWidget::pickRequested);
-  for (QLineEdit* edit : {file_, fill_, base_})
+  for (QLineEdit* edit : {file_, fill_, base_, offset_, crop_})
     connect(edit, &QLineEdit::returnPressed, this, &FileBlockWidget::compareRequested);
   // A file dropped anywhere on the block names its file; more name both blocks' files.
   auto* drops = new FileDropFilter(
@@ -128,8 +134,8 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
         }
       },
       this);
-  for (QWidget* target :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(file_), static_cast<QWidget*>(fill_), static_cast<QWidget*>(base_)}) {
+  for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(file_), static_cast<QWidget*>(fill_),
+                          static_cast<QWidget*>(base_), static_cast<QWidget*>(offset_), static_cast<QWidget*>(crop_)}) {
     drops->Watch(target);
   }
 }
@@ -150,6 +156,18 @@ void FileBlockWidget::AddRow(const char* labelName, const texts::Text& label, QW
   if (beside != nullptr) rows_->addWidget(beside, row, width == Width::kWide ? 3 : 2, 1, width == Width::kWide ? 1 : 2);
 }
 
+QWidget* FileBlockWidget::Labelled(const char* labelName, const texts::Text& label, QWidget* field) {
+  auto* labelled = new QWidget(this);
+  auto* layout = new QHBoxLayout(labelled);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto* caption = Named(new QLabel(labelled), number_, labelName);
+  texts_.Add([caption, &label] { caption->setText(Shown(label)); });
+  layout->addWidget(caption);
+  layout->addWidget(field, 1);
+  return labelled;
+}
+
 QPushButton* FileBlockWidget::AddSaveButton(const char* name, image::FileFormat format) {
   auto* save = Named(new QPushButton(this), number_, name);
   save->setMinimumWidth(113);
@@ -158,9 +176,13 @@ QPushButton* FileBlockWidget::AddSaveButton(const char* name, image::FileFormat 
   return save;
 }
 
-image::FileBlock FileBlockWidget::Inputs() const {
-  return {std::string(Label()), file_->text().toStdString(), image::FormatChoiceFromIndex(FormatIndex()),
-          fill_->text().toStdString(), base_->text().toStdString()};
+operations::InputBlock FileBlockWidget::Inputs() const {
+  operations::InputBlock inputs{{std::string(Label()), file_->text().toStdString(), image::FormatChoiceFromIndex(FormatIndex()),
+                                 fill_->text().toStdString(), base_->text().toStdString()},
+                                {}};
+  inputs.ranges.offset = offset_->text().trimmed().toStdString();
+  if (const QString crop = crop_->text().trimmed(); !crop.isEmpty()) inputs.ranges.crop = {crop.toStdString()};
+  return inputs;
 }
 
 operations::BinStart FileBlockWidget::BinStart() const { return {base_->text().toStdString(), fromLowest_->isChecked()}; }
@@ -186,11 +208,15 @@ void FileBlockWidget::Restore(const settings::BlockSettings& stored) {
   fill_->setText(QString::fromStdString(stored.fill));
   base_->setText(QString::fromStdString(stored.base));
   fromLowest_->setChecked(stored.fromLowest);
+  offset_->setText(QString::fromStdString(stored.offset));
+  crop_->setText(QString::fromStdString(stored.crop));
 }
 
 settings::BlockSettings FileBlockWidget::Stored() const {
-  return {file_->text().toStdString(), FormatIndex(), fill_->text().toStdString(), base_->text().toStdString(),
-          fromLowest_->isChecked()};
+  return {file_->text().toStdString(), FormatIndex(),
+          fill_->text().toStdString(), base_->text().toStdString(),
+          fromLowest_->isChecked(),    offset_->text().toStdString(),
+          crop_->text().toStdString()};
 }
 
 void FileBlockWidget::ApplyCaptions(const std::function<QString(std::string_view key)>& caption) {
@@ -204,7 +230,7 @@ void FileBlockWidget::SetSavesEnabled(bool enabled) {
 }
 
 QList<QWidget*> FileBlockWidget::TabOrder() const {
-  QList<QWidget*> order{file_, open_, format_, fill_, base_, fromLowest_};
+  QList<QWidget*> order{file_, open_, format_, crop_, fill_, offset_, base_, fromLowest_};
   for (QPushButton* save : saves_) order << save;
   return order;
 }

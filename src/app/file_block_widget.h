@@ -9,6 +9,7 @@
 #include "app/translated_texts.h"
 #include "app/ui_service.h"
 #include "image/image_loader.h"
+#include "operations/input_block.h"
 #include "operations/save_image.h"
 #include "settings/settings.h"
 #include "texts/text.h"
@@ -23,10 +24,10 @@ class QPushButton;
 namespace duomira::app {
 
 // One file block: a heading with the block's name, then a row per setting (the file's name
-// with the button that picks it, the format, the fill value, the base address with "from
-// the lowest address"), then the buttons that save its image. A setting of a block is one
-// row here (AddRow), one member of settings::BlockSettings and, when loads take it, one
-// member of image::FileBlock.
+// with the button that picks it, the format with the crop beside it, the fill value with
+// the offset, the base address with "from the lowest address"), then the buttons that save
+// its image. A setting of a block is one row here (AddRow), one member of
+// settings::BlockSettings and, when loads take it, one member of operations::InputBlock.
 class FileBlockWidget : public Panel {
   Q_OBJECT
 
@@ -36,8 +37,8 @@ class FileBlockWidget : public Panel {
 
   // The block's name in the chosen language, as messages and reports call it.
   std::string_view Label() const { return label_; }
-  // What a load of the block takes.
-  image::FileBlock Inputs() const;
+  // What a load of the block takes: its file block and its range operations.
+  operations::InputBlock Inputs() const;
   operations::BinStart BinStart() const;
   QString FileName() const;
   void SetFileName(const QString& name);
@@ -71,6 +72,8 @@ class FileBlockWidget : public Panel {
   // A row of the block: its label (its name and text), the setting's control, and what
   // goes beside it.
   void AddRow(const char* labelName, const texts::Text& label, QWidget* field, Width width, QWidget* beside = nullptr);
+  // A setting that goes beside another row's, with its own label.
+  QWidget* Labelled(const char* labelName, const texts::Text& label, QWidget* field);
   QPushButton* AddSaveButton(const char* name, image::FileFormat format);
   int FormatIndex() const;
   void SetFormatIndex(int index);
@@ -87,6 +90,8 @@ class FileBlockWidget : public Panel {
   QLineEdit* fill_ = nullptr;
   QLineEdit* base_ = nullptr;
   QCheckBox* fromLowest_ = nullptr;
+  QLineEdit* offset_ = nullptr;
+  QLineEdit* crop_ = nullptr;
   QList<QPushButton*> saves_;
 };
 

@@ -579,14 +579,14 @@ void MainWindow::PickFile(FileBlockWidget& block) {
 
 void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   if (Busy()) return;
-  const image::FileBlock inputs = InputsOf(block);
+  const operations::InputBlock inputs = InputsOf(block);
   const operations::BinStart start = block.BinStart();
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
   auto image = std::make_shared<std::optional<image::LoadedImage>>();
   auto messages = std::make_shared<RecordingSink>();
-  RunInBackground([inputs, image, messages] { *image = image::LoadImageFile(inputs, *messages); },
-                  [this, image, messages, format, start, folder, label = inputs.label] {
+  RunInBackground([inputs, image, messages] { *image = operations::LoadInputBlock(inputs, *messages); },
+                  [this, image, messages, format, start, folder, label = inputs.file.label] {
                     for (const auto& [text, detail] : messages->messages) {
                       service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
                     }
@@ -610,9 +610,9 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
                   });
 }
 
-image::FileBlock MainWindow::InputsOf(const FileBlockWidget& block) const {
-  image::FileBlock inputs = block.Inputs();
-  inputs.options.lenientHex = lenientHexBox_->isChecked();
+operations::InputBlock MainWindow::InputsOf(const FileBlockWidget& block) const {
+  operations::InputBlock inputs = block.Inputs();
+  inputs.file.options.lenientHex = lenientHexBox_->isChecked();
   return inputs;
 }
 
@@ -642,12 +642,12 @@ void MainWindow::Compare(Trigger trigger) {
     return;
   }
   compareWhenIdle_ = false;
-  const image::FileBlock inputs1 = InputsOf(*block1_);
-  const image::FileBlock inputs2 = InputsOf(*block2_);
+  const operations::InputBlock inputs1 = InputsOf(*block1_);
+  const operations::InputBlock inputs2 = InputsOf(*block2_);
   const compare::CompareMode mode = compare::CompareModeFromIndex(compareModeGroup_->ItemIndex());
   // The files are watched from now on, as they are when they are read.
   comparedFiles_ = {};
-  for (const image::FileBlock* inputs : {&inputs1, &inputs2}) {
+  for (const image::FileBlock* inputs : {&inputs1.file, &inputs2.file}) {
     comparedFiles_ << (inputs->fileName.empty() ? QString()
                                                 : QFileInfo(QString::fromStdString(inputs->fileName)).absoluteFilePath());
   }

@@ -12,6 +12,7 @@
 #include "app/ui_service.h"
 #include "compare/comparison.h"
 #include "image/firmware_image.h"
+#include "operations/input_block.h"
 #include "texts/text.h"
 
 class QCheckBox;
@@ -103,7 +104,7 @@ class MainWindow : public QWidget {
   // The save dialog of a format the window writes: BIN, HEX or S-record.
   FileDialogState& SaveDialogFor(image::FileFormat format);
   // What a load of the block takes, with the window's own reading options.
-  image::FileBlock InputsOf(const FileBlockWidget& block) const;
+  operations::InputBlock InputsOf(const FileBlockWidget& block) const;
   void Compare(Trigger trigger);
   void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary);
   // Shows the warnings of the loads under the views, after the line that says a changed file

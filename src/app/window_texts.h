@@ -26,10 +26,18 @@ inline constexpr Text kBaseTip{"BIN文件第一个字节所在的地址（十六
                                "Where a BIN file's first byte sits (hexadecimal); a saved BIN starts here as well"};
 inline constexpr Text kFromLowest{"从最低地址", "From lowest"};
 inline constexpr Text kFromLowestTip{"另存为BIN时从镜像的最低地址开始", "Save as BIN starts at the image's lowest address"};
+inline constexpr Text kOffset{"偏移：", "Offset:"};
+inline constexpr Text kOffsetTip{"镜像的每个字节移动的距离（十六进制，可带负号），如 -0x80000 把第二组存储区的程序移到第一组",
+                                 "How far every byte of the image moves (hexadecimal, signed), e.g. -0x80000 moves a "
+                                 "bank-2 build onto bank 1"};
+inline constexpr Text kCrop{"裁剪：", "Crop:"};
+inline constexpr Text kCropTip{"只保留这些地址（偏移之前）：A..B 或 A+长度，十六进制，多个用逗号分隔",
+                               "Keep only these addresses (before the offset): A..B or A+LENGTH, hexadecimal, several "
+                               "separated by commas"};
 
 // The compare commands.
-inline constexpr Text kCompareTip{"对比两个文件（在文件名、填充值或起始地址框中按 Enter 也可）",
-                                  "Compare the two files (Enter in a file name, fill or base box does as well)"};
+inline constexpr Text kCompareTip{"对比两个文件（在文件块的文本框中按 Enter 也可）",
+                                  "Compare the two files (Enter in a text box of a file block does as well)"};
 inline constexpr Text kHelpTip{"在差异列表中显示帮助", "Show the help in the list of differences"};
 inline constexpr Text kCompareOnChange{"文件更改时重新对比", "Compare again when a file changes"};
 inline constexpr Text kCompareOnChangeTip{"构建改写了所对比的文件时，重新读取并对比，停留在同一地址",

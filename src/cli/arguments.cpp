@@ -9,16 +9,23 @@
 
 namespace duomira::cli {
 
-std::string Arguments::Value(std::string_view name) const {
+std::string GivenOptions::Value(std::string_view name) const {
   const auto found = given_.find(name);
   if (found != given_.end()) return found->second.back();
   const Option* option = command_->FindOption(name);
   return option != nullptr ? option->defaultValue : std::string();
 }
 
-std::vector<std::string> Arguments::Values(std::string_view name) const {
+std::vector<std::string> GivenOptions::Values(std::string_view name) const {
   const auto found = given_.find(name);
   return found != given_.end() ? found->second : std::vector<std::string>();
+}
+
+const GivenOptions& Arguments::OfOperand(std::size_t k) const { return k < perOperand_.size() ? perOperand_[k] : none_; }
+
+GivenOptions& Arguments::OfLastOperand() {
+  while (perOperand_.size() < operands.size()) perOperand_.emplace_back(*command_);
+  return perOperand_.back();
 }
 
 std::string_view BlockLabel(const Option& option) { return option.operand == 1 ? image::kFile2Label : image::kFile1Label; }
@@ -90,7 +97,10 @@ std::variant<Arguments, UsageProblem> ParseArguments(const Command& command, con
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      if (parsed.operands.size() == command.operands.size()) return UsageProblem{"unexpected argument '" + arg + "'"};
+      const bool repeated = !command.operands.empty() && command.operands.back().repeated;
+      if (parsed.operands.size() == command.operands.size() && !repeated) {
+        return UsageProblem{"unexpected argument '" + arg + "'"};
+      }
       parsed.operands.push_back(arg);
       continue;
     }
@@ -102,10 +112,17 @@ std::variant<Arguments, UsageProblem> ParseArguments(const Command& command, con
     if (auto* problem = std::get_if<UsageProblem>(&identified)) return std::move(*problem);
     const Named& named = std::get<Named>(identified);
     const Option& option = *named.option;
-    if (!option.repeatable && parsed.Has(option.name)) return UsageProblem{"option --" + option.name + " given twice"};
+    if (option.perOperand && parsed.operands.empty()) {
+      return UsageProblem{"option --" + option.name + " applies to the input it follows; give it after one"};
+    }
+    GivenOptions& target = option.perOperand ? parsed.OfLastOperand() : static_cast<GivenOptions&>(parsed);
+    if (!option.repeatable && target.Has(option.name)) {
+      return UsageProblem{"option --" + option.name + " given twice" +
+                          (option.perOperand ? " for " + parsed.operands.back() : std::string())};
+    }
     if (!option.TakesValue()) {
       if (named.inlineValue) return UsageProblem{"option --" + option.name + " takes no value"};
-      parsed.Add(option.name, "");
+      target.Add(option.name, "");
       continue;
     }
     std::string value;
@@ -118,7 +135,7 @@ std::variant<Arguments, UsageProblem> ParseArguments(const Command& command, con
     }
     auto checked = CheckValue(option, value);
     if (auto* problem = std::get_if<UsageProblem>(&checked)) return std::move(*problem);
-    parsed.Add(option.name, std::move(std::get<std::string>(checked)));
+    target.Add(option.name, std::move(std::get<std::string>(checked)));
   }
   // Asked for help, the user learns what else the command needs from it.
   if (parsed.Has(kHelpOption)) return parsed;

@@ -17,11 +17,13 @@ struct Option;
 // The arguments of one command, checked against its entry in the command table: the
 // operands in order and the value of each option given, as the parser hands it on (a
 // choice by its own name whatever alias or letter case was typed, a byte without "0x").
-class Arguments {
- public:
-  explicit Arguments(const Command& command) : command_(&command) {}
+class Arguments;
 
-  std::vector<std::string> operands;
+// The options given for the whole command, or those given after one operand (see
+// Option::perOperand), with the command's defaults.
+class GivenOptions {
+ public:
+  explicit GivenOptions(const Command& command) : command_(&command) {}
 
   bool Has(std::string_view name) const { return given_.find(name) != given_.end(); }
   // The value given, else the option's default.
@@ -44,6 +46,23 @@ class Arguments {
   const Command* command_;
   std::map<std::string, std::vector<std::string>, std::less<>> given_;
   std::vector<std::pair<std::string, std::string>> inOrder_;
+};
+
+class Arguments : public GivenOptions {
+ public:
+  explicit Arguments(const Command& command) : GivenOptions(command), command_(&command) {}
+
+  std::vector<std::string> operands;
+
+  // The options given after operand k that apply to it alone.
+  const GivenOptions& OfOperand(std::size_t k) const;
+  // Where the options that follow the last operand given so far go.
+  GivenOptions& OfLastOperand();
+
+ private:
+  const Command* command_;
+  std::vector<GivenOptions> perOperand_;  // by operand; only as far as options were given
+  GivenOptions none_{*command_};
 };
 
 // A command line refused: the message, a detail line where there is one, whether the

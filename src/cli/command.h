@@ -23,6 +23,7 @@ struct Operand {
   std::string name;                   // as the usage shows it: "FILE1"
   ValueKind kind = ValueKind::kFile;  // kFile, or kChoice for the name of a command
   bool optional = false;
+  bool repeated = false;  // the last operand may be given any number of times (at least once)
 };
 
 struct Command;

@@ -9,7 +9,9 @@
 #include "cli/form_option_parsing.h"
 #include "cli/help_command.h"
 #include "cli/image_edit_options.h"
+#include "cli/image_options.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/option_checks.h"
 #include "cli/option_values.h"
 #include "compare/compare_mode.h"
@@ -362,7 +364,9 @@ Command CompareCommand() {
                 .repeatable = true},
                StrictOption(),
                LenientOption(),
-           }})),
+           },
+           RangeOptions("1", 0, "FILE1"),
+           RangeOptions("2", 1, "FILE2")})),
       .run = RunCompare,
   };
 }
@@ -418,8 +422,96 @@ Command ConvertCommand() {
                       StrictOption(),
                       LenientOption(),
                   },
-                  ImageEditOptions()})),
+                  ImageEditOptions(),
+                  RangeOptions("", 0, "INPUT"),
+                  LayoutOptions(),
+                  {MaxGapOption("",
+                                "Refuse a BIN output that would fill a gap of more than SIZE bytes (see merge); no "
+                                "limit unless given.")}})),
       .run = RunConvert,
+  };
+}
+
+// The forms merge writes: those of a release image.
+std::vector<Choice> MergeOutputChoices() {
+  std::vector<Choice> choices = FormatChoices(true);
+  std::erase_if(choices,
+                [](const Choice& choice) { return choice.name != "bin" && choice.name != "hex" && choice.name != "srec"; });
+  return choices;
+}
+
+// The options of each input of merge: they follow the input they apply to.
+std::vector<Option> MergeInputOptions() {
+  std::vector<Option> options = {
+      FormatOption("", 0, "the input"),
+      FillOption("", 0, "the input", "used by its --fill-range, --pad-to and --align", AppliesToRecordsInput),
+      BaseOption("", 0, "The address of the input's first byte, where it is read as BIN.", AppliesToBinInput),
+  };
+  for (Option& option : RangeOptions("", 0, "the input", true)) options.push_back(std::move(option));
+  for (Option& option : options) option.perOperand = true;
+  return options;
+}
+
+Command MergeCommand() {
+  return {
+      .name = "merge",
+      .summary = "merge several images into one release image",
+      .description =
+          "Reads every INPUT, does the range operations that follow it on the command line (an option of an input "
+          "follows that input, before the next one), and writes the bytes of all of them as one image to the file "
+          "-o names, in the form --to names or its extension names. Where inputs overlap, --overlap decides; every "
+          "overlap is told on standard error in one run, as a range with both inputs (and the line of each one's "
+          "record, for HEX and S-record) and how many of its bytes are equal and how many conflict. The image "
+          "keeps the start address (HEX 03/05, S7/S8/S9, ELF entry) of the first input that gives one; inputs that "
+          "give another are named with both values. A BIN output never fills a gap of more than --max-gap bytes: the gap is "
+          "named, "
+          "with the inputs on either side, and nothing is written.\n\n"
+          "Exit status 0 on success, 2 on any error (conflicting overlaps among them).",
+      .operands = {{"INPUT...", ValueKind::kFile, false, true}},
+      .options = WithCommonOptions(Joined({
+          {
+              {.name = "output",
+               .shortName = 'o',
+               .kind = ValueKind::kFile,
+               .valueName = "OUTPUT",
+               .description = "The file to write (- for standard output); required."},
+              {.name = "to",
+               .kind = ValueKind::kChoice,
+               .valueName = "FORMAT",
+               .choices = MergeOutputChoices(),
+               .description = "The form OUTPUT is written in, as convert writes it; without --to, the one its "
+                              "extension names, BIN for any other."},
+              {.name = "overlap",
+               .kind = ValueKind::kChoice,
+               .valueName = "POLICY",
+               .choices = {{"equal", {}, "overlapping bytes must be equal; conflicting ones refuse the merge"},
+                           {"later", {}, "the later input's bytes win"},
+                           {"earlier", {}, "the earlier input's bytes win"}},
+               .defaultValue = "equal",
+               .description = "What happens where inputs overlap:"},
+              {.name = "output-base",
+               .kind = ValueKind::kAddress,
+               .valueName = "ADDR",
+               .choices = {{"lowest"}},
+               .defaultValue = "0",
+               .description = "Where a BIN output starts: 0 by default, or lowest: the image's lowest address.",
+               .applies = AppliesTo<image::FileFormat::kBin, FormPlace::kOutput>},
+              {.name = "gap-fill",
+               .kind = ValueKind::kByte,
+               .valueName = "XX",
+               .defaultValue = "00",
+               .description = "The byte a BIN output holds where no input defines one.",
+               .applies = AppliesTo<image::FileFormat::kBin, FormPlace::kOutput>},
+              MaxGapOption("16M",
+                           "The largest gap a BIN output may fill; a larger one (a merge of flash and RAM, an "
+                           "output base far below the image) is an error that names the gap. Raise it to write "
+                           "such a file all the same."),
+              StrictOption(),
+          },
+          MergeInputOptions(),
+          LayoutOptions(),
+      })),
+      .run = RunMerge,
   };
 }
 
@@ -614,7 +706,7 @@ Command HelpCommand() {
 
 const std::vector<Command>& Table() {
   static const std::vector<Command> commands = {
-      CompareCommand(),        ConvertCommand(),          InfoCommand(), DumpCommand(), ChecksumCommand(),
+      CompareCommand(),        ConvertCommand(),          MergeCommand(), InfoCommand(), DumpCommand(), ChecksumCommand(),
       ChecksumVerifyCommand(), ChecksumIdentifyCommand(), HelpCommand()};
   return commands;
 }

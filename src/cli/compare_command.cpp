@@ -1,6 +1,7 @@
 #include "cli/compare_command.h"
 
 #include "cli/cli.h"
+#include "cli/image_options.h"
 #include "cli/inputs.h"
 #include "cli/option_checks.h"
 #include "cli/stream_message_sink.h"
@@ -13,6 +14,7 @@
 #include "compare/symbols_report.h"
 #include "operations/build_symbols.h"
 #include "platform/whole_file.h"
+#include "operations/input_block.h"
 
 namespace duomira::cli {
 namespace {
@@ -86,16 +88,21 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   if (arguments.operands[0] == "-" && arguments.operands[1] == "-") {
     return UsageError(outputs.err, {"FILE1 and FILE2 cannot both be standard input"}, self);
   }
-  const image::FileBlock block1 = InputBlock(arguments, 0, "1");
-  const image::FileBlock block2 = InputBlock(arguments, 1, "2");
+  // A bank-2 build is compared with a bank-1 build by moving one of them: --offset2 -0x80000.
+  const operations::InputBlock input1{InputBlock(arguments, 0, "1"), RangeTextsOf(arguments, "1")};
+  const operations::InputBlock input2{InputBlock(arguments, 1, "2"), RangeTextsOf(arguments, "2")};
+  const image::FileBlock& block1 = input1.file;
+  const image::FileBlock& block2 = input2.file;
   StreamMessageSink sink(outputs.err);
-  std::optional<image::LoadedImage> image1 = LoadInput(block1, sink);
+  std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, LoadInput);
   if (!image1) return kExitFailure;
   ShowWarnings(image1->warnings, outputs.err);
-  std::optional<image::LoadedImage> image2 = LoadInput(block2, sink);
+  std::optional<image::LoadedImage> image2 = operations::LoadInputBlock(input2, sink, LoadInput);
   if (!image2) return kExitFailure;
   ShowWarnings(image2->warnings, outputs.err);
-  const Situation situation{{{"FILE1", image1->format()}, {"FILE2", image2->format()}}, std::nullopt};
+  const Situation situation{{{"FILE1", image1->format(), FillsWithInputFill(input1.ranges)},
+                             {"FILE2", image2->format(), FillsWithInputFill(input2.ranges)}},
+                            std::nullopt};
   if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
     return UsageError(outputs.err, {*problem, {}, false}, self);
   }

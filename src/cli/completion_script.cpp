@@ -19,7 +19,8 @@ std::string OfferedValues(const Option& option) {
 std::string OperandKinds(const Command& command) {
   std::string kinds;
   for (const Operand& operand : command.operands) {
-    kinds += (kinds.empty() ? "" : " ") + std::string(operand.kind == ValueKind::kChoice ? "command" : "file");
+    const char* kind = operand.kind == ValueKind::kChoice ? "command" : operand.repeated ? "files" : "file";
+    kinds += (kinds.empty() ? "" : " ") + std::string(kind);
   }
   return kinds;
 }
@@ -63,7 +64,7 @@ std::string ZshDescription(const std::string& text) {
 
 std::string ZshOptionSpec(const Option& option) {
   const std::string longName = "--" + option.name + (option.TakesValue() ? "=" : "");
-  std::string spec = option.repeatable ? "*" : "";
+  std::string spec = option.repeatable || option.perOperand ? "*" : "";
   std::string names = longName;
   if (option.shortName != 0) {
     spec = "(-" + std::string(1, option.shortName) + " --" + option.name + ")";
@@ -86,8 +87,9 @@ std::string ZshArguments(const Command& command, const std::string& indent) {
   int position = 1;
   for (const Operand& operand : command.operands) {
     const std::string action = operand.kind == ValueKind::kChoice ? "(" + CommandNames() + ")" : "_files";
-    call += " \\\n" + indent + "  " +
-            ShellQuoted(std::to_string(position++) + (operand.optional ? "::" : ":") + operand.name + ":" + action);
+    // A repeated operand takes every further word: "*:INPUT...:_files".
+    const std::string place = operand.repeated ? "*" : std::to_string(position++);
+    call += " \\\n" + indent + "  " + ShellQuoted(place + (operand.optional ? "::" : ":") + operand.name + ":" + action);
   }
   return call;
 }
@@ -118,7 +120,7 @@ std::string BashCompletion(std::string_view scriptTemplate) {
         const std::string offered = OfferedValues(option);
         if (!offered.empty()) values += "  \"" + command.name + " " + name + "\") values=\"" + offered + "\" ;;\n";
       }
-      if (option.repeatable) repeatable += (repeatable.empty() ? "" : " ") + name;
+      if (option.repeatable || option.perOperand) repeatable += (repeatable.empty() ? "" : " ") + name;
     }
     table += "  \"" + command.name + "\")\n    options=\"" + options + "\"\n    valued=\"" + valued + "\"\n    repeatable=\"" +
              repeatable + "\"\n    operands=\"" + OperandKinds(command) + "\"\n    subcommands=\"" +

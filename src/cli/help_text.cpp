@@ -64,6 +64,7 @@ std::string ValueSentences(const Option& option) {
   for (const Choice& choice : option.choices) aliases.insert(aliases.end(), choice.aliases.begin(), choice.aliases.end());
   if (!aliases.empty()) text += std::string(text.empty() ? "" : " ") + "Also known as: " + ListOfNames(aliases, ", ") + ".";
   if (!option.defaultValue.empty()) text += std::string(text.empty() ? "" : " ") + "Default: " + option.defaultValue + ".";
+  if (option.perOperand) text += std::string(text.empty() ? "" : " ") + "Given after an input, for that input alone.";
   return text;
 }
 

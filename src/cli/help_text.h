@@ -25,7 +25,8 @@ std::string CommandHelp(const Command& command);
 std::string ShortUsage(const Command& command);
 
 // What the help says of an option's values beyond its description, as sentences: the
-// choices (with their aliases) where none has a meaning of its own, and the default.
+// choices (with their aliases) where none has a meaning of its own, the default, and for
+// an option of an input that it follows that input.
 std::string ValueSentences(const Option& option);
 
 // The option as the help's left column shows it: "-q, --quiet", "--fill1 XX".

@@ -18,13 +18,12 @@ std::string Described(image::FileFormat format) {
   }
 }
 
-// "auto" or a format's name, as the parser hands on a format option's value.
+}  // namespace
+
 image::FormatChoice FormatChoiceNamed(const std::string& name) {
   const image::FormatEntry* format = FormatNamed(name);
   return format != nullptr ? image::FormatChoice(format->format) : std::nullopt;
 }
-
-}  // namespace
 
 const image::FormatEntry* FormatNamed(const std::string& name) {
   for (const image::FormatEntry& entry : image::Formats()) {

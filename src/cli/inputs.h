@@ -14,6 +14,9 @@ namespace duomira::cli {
 // The format of the format table by its name on the command line; nullptr for none.
 const image::FormatEntry* FormatNamed(const std::string& name);
 
+// "auto" (none) or a format's name, as the parser hands on a format option's value.
+image::FormatChoice FormatChoiceNamed(const std::string& name);
+
 // The file block of a command's input: its label, the file (operand `operand`), the
 // options of its format, fill, base and form named with `suffix` ("" for --format, --fill,
 // --base, --uf2-family; "1" for --format1, ...), --strict and --lenient.

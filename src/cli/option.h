@@ -17,6 +17,7 @@ enum class ValueKind {
   kAddress,  // hexadecimal, 0 to FFFFFFFF, "0x" optional; or one of the option's choices
   kByte,     // hexadecimal, 00 to FF, "0x" optional
   kCount,    // decimal
+  kSize,     // decimal or hexadecimal after 0x, K, M or G after it; 1 to 4 GiB
   kFile,     // a file name ("-": standard input or output)
   kText,     // anything else, or what the option's own test accepts
 };
@@ -35,6 +36,7 @@ struct Situation {
   struct Input {
     std::string_view operand;  // "FILE1", "INPUT": how the usage names it
     image::FileFormat format;
+    bool filled = false;  // a range operation fills addresses with the input's fill
   };
   std::vector<Input> inputs;
   std::optional<image::FileFormat> output;
@@ -70,6 +72,9 @@ struct Option {
   std::string neededOption = {};
   std::vector<std::string> neededValues = {};
   bool repeatable = false;  // may be given more than once; every value is kept
+  // Given after an operand, the option applies to that operand alone (the options of each
+  // input of merge), as filters follow their input; it cannot come before the first.
+  bool perOperand = false;
   // For a text value of a form of its own ("0483:DF11"): whether the value is one the
   // option takes, and what such values are for the message on one it does not ("a device
   // is VID:PID, ..."). nullptr: any text.

@@ -54,7 +54,7 @@ std::optional<std::string> AppliesToBinInput(const Option& option, const Situati
 
 std::optional<std::string> AppliesToRecordsInput(const Option& option, const Situation& situation) {
   const Situation::Input& input = InputOf(option, situation);
-  if (image::KindOf(input.format) == image::ImageKind::kRecords) return std::nullopt;
+  if (input.filled || image::KindOf(input.format) == image::ImageKind::kRecords) return std::nullopt;
   return "applies to a " + RecordFormats() + " input; " + IsText(input);
 }
 
@@ -62,7 +62,7 @@ std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& op
   const Situation::Input& input = InputOf(option, situation);
   const bool records = image::KindOf(input.format) == image::ImageKind::kRecords;
   const bool filled = situation.output && WritesFill(*situation.output);
-  if (records && (filled || situation.checksumsInserted)) return std::nullopt;
+  if ((records && (filled || situation.checksumsInserted)) || input.filled) return std::nullopt;
   return "applies to a " + RecordFormats() + " input written as " + FillWritingFormats() + " or given --insert-checksum; " +
          (records ? OutputIsText(situation) : IsText(input));
 }
@@ -81,6 +81,11 @@ std::optional<std::string> AppliesWhereKindsDiffer(const Option&, const Situatio
                                                                 " are both " + FormatCaption(first.format)
                                                           : IsText(first) + " and " + IsText(second);
   return "applies where a BIN image meets a " + RecordFormats() + " image; " + facts;
+}
+
+std::optional<std::string> AppliesToTextOutput(const Option&, const Situation& situation) {
+  if (situation.output == FileFormat::kHex || situation.output == FileFormat::kSrec) return std::nullopt;
+  return "applies to a HEX or S-Record output; " + OutputIsText(situation);
 }
 
 std::optional<std::string> AppliesToForm(FileFormat format, FormPlace place, const Option& option, const Situation& situation) {

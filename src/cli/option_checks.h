@@ -10,13 +10,16 @@
 namespace duomira::cli {
 
 // When an option applies, for the command table's entries (see Applicability). Each names
-// the input by its operand: "applies to a BIN input; FILE2 is HEX".
+// the input by its operand: "applies to a BIN input; FILE2 is HEX". A fill applies to any
+// input that a range operation fills.
 std::optional<std::string> AppliesToBinInput(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesToRecordsInput(const Option& option, const Situation& situation);
 // A records input written in a form that writes the fill where the image has no byte.
 std::optional<std::string> AppliesToRecordsInputWrittenWithFill(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesToBinInputOrOutput(const Option& option, const Situation& situation);
 std::optional<std::string> AppliesWhereKindsDiffer(const Option& option, const Situation& situation);
+// An output of HEX or S-records, whose record layout the layout options choose.
+std::optional<std::string> AppliesToTextOutput(const Option& option, const Situation& situation);
 
 // The options of one form (--uf2-family, --vmem-word, --c-array, --lenient, ...) apply
 // where the file they are about is of that form: the option's input, that input or the

@@ -2,6 +2,7 @@
 
 #include "image/hex_number.h"
 #include "platform/ascii_case.h"
+#include "transform/range_texts.h"
 
 namespace duomira::cli {
 namespace {
@@ -40,6 +41,9 @@ std::optional<std::string> AcceptedValue(const Option& option, const std::string
         return value;
       }
       return std::nullopt;
+    case ValueKind::kSize:
+      if (transform::ParseSize(value)) return value;
+      return std::nullopt;
     case ValueKind::kFile: return value;
     case ValueKind::kText:
       if (option.accepts == nullptr || option.accepts(value)) return value;
@@ -56,6 +60,8 @@ std::string ValueRule(const Option& option) {
     case ValueKind::kAddress: return "an address is hexadecimal, 0 to FFFFFFFF, with or without 0x" + named;
     case ValueKind::kByte: return "a byte is hexadecimal, 00 to FF, with or without 0x" + named;
     case ValueKind::kCount: return "a count is decimal, 0 to " + std::string(kMaxCountDigits, '9') + named;
+    case ValueKind::kSize:
+      return "a size is decimal, or hexadecimal after 0x, with K, M or G for KiB, MiB or GiB; 1 byte to 4G" + named;
     case ValueKind::kChoice: return "choose " + ListOfNames(ChoiceNames(option));
     case ValueKind::kText: return option.valueRule;
     case ValueKind::kNone:

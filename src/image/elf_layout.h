@@ -38,6 +38,7 @@ inline constexpr std::uint64_t kReservedSectionIndexes = 0xFF00;
 // The fields of the file header, a program header, a section header and a symbol of one class.
 struct Layout {
   std::size_t fileHeaderSize;
+  Field entry;
   Field programHeaderOffset, sectionHeaderOffset;
   Field programHeaderSize, programHeaderCount, sectionHeaderSize, sectionHeaderCount, sectionNamesIndex;
 
@@ -54,6 +55,7 @@ struct Layout {
 
 inline constexpr Layout kElf32 = {
     .fileHeaderSize = 52,
+    .entry = {24, 4},
     .programHeaderOffset = {28, 4},
     .sectionHeaderOffset = {32, 4},
     .programHeaderSize = {42, 2},
@@ -88,6 +90,7 @@ inline constexpr Layout kElf32 = {
 
 inline constexpr Layout kElf64 = {
     .fileHeaderSize = 64,
+    .entry = {24, 8},
     .programHeaderOffset = {32, 8},
     .sectionHeaderOffset = {40, 8},
     .programHeaderSize = {54, 2},

@@ -99,9 +99,17 @@ ReadResult ReadElfImage(std::span<const std::uint8_t> content, FirmwareImage& im
   ElfStructure file(content);
   std::optional<std::string> failed = file.Read();
   if (!failed) failed = ElfImageReader(file, builder).Read();
+  const std::uint64_t entry = failed ? 0 : file.Field(0, file.layout().entry);
   image = std::move(builder).Build(FileFormat::kElf, fill);
   if (failed) return LoadFailure{std::nullopt, std::move(*failed)};
-  return {};
+  ReadResult read;
+  // An entry of 0 is how a file without one says so, as tools that write HEX from ELF read it.
+  if (entry > 0xFFFFFFFF) {
+    read.Warn({std::nullopt, "the entry point " + ElfStructure::Hex(entry) + " lies beyond 0xFFFFFFFF: the image keeps no start address"});
+  } else if (entry != 0) {
+    image.SetStartAddress(static_cast<std::uint32_t>(entry));
+  }
+  return read;
 }
 
 }  // namespace duomira::image

@@ -25,7 +25,8 @@ bool HasElfMagic(std::span<const std::uint8_t> content);
 // not outnumber the file's (sections or segments sharing the file's bytes), so that memory
 // stays bounded by the file. A file without loadable bytes gives an empty image. Fails,
 // with why, on a malformed or truncated file and on a load address above 0xFFFFFFFF; a
-// later section wins where sections overlap.
+// later section wins where sections overlap. The header's entry point is the image's start
+// address (none when it is 0; a warning when it lies beyond 32 bits).
 ReadResult ReadElfImage(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill);
 
 }  // namespace duomira::image

@@ -66,15 +66,26 @@ class FirmwareImage {
   static FirmwareImage FromBin(platform::ByteBuffer bytes, std::uint32_t base, std::uint8_t fill = 0);
 
   // An image without any byte, of the given format.
-  explicit FirmwareImage(FileFormat format = FileFormat::kHex, std::uint8_t fill = 0) : format_(format), fill_(fill) {}
+  explicit FirmwareImage(FileFormat format = FileFormat::kHex, std::uint8_t fill = 0)
+      : format_(format), kind_(KindOf(format)), fill_(fill) {}
 
   FileFormat format() const { return format_; }
-  ImageKind kind() const { return KindOf(format_); }
+  // A BIN image stays one of kind BIN as long as its bytes form one stretch; one that a
+  // range operation cut apart defines only its runs, as an image of records does.
+  ImageKind kind() const { return kind_; }
   // The byte that stands for an undefined address: written into the gaps of a BIN file,
   // and compared where the filled compare mode asks for it.
   std::uint8_t fill() const { return fill_; }
   // The address of a BIN image's first byte, also when the file is empty; 0 for others.
   std::uint32_t base() const { return base_; }
+  // For an image built from a BIN image's bytes: where its first byte lies when it has none
+  // (see kind). Nothing for an image of another format.
+  void SetBinBase(std::uint32_t base);
+
+  // Where the program starts, as a HEX file's start address record, an S-record file's end
+  // record or an ELF file's entry gave it; nullopt where the file gave none.
+  std::optional<std::uint32_t> startAddress() const { return startAddress_; }
+  void SetStartAddress(std::optional<std::uint32_t> address) { startAddress_ = address; }
   const DeviceFacts& device() const { return device_; }
   void SetDevice(DeviceFacts device) { device_ = device; }
 
@@ -89,12 +100,26 @@ class FirmwareImage {
   // bytes) is not taken for the file's content. Whoever reads the bytes calls it afterwards.
   void EnsureIntact() const { storage_.EnsureIntact(); }
 
+  // Keeps only the bytes at the addresses of `ranges` (ascending, neither overlapping nor
+  // touching); the others become undefined. The bytes stay where they are: no copy.
+  void KeepOnly(std::span<const AddressRange> ranges);
+
+  // Moves every byte, the start address and a BIN image's base by delta. Every defined
+  // address and the start address must stay within the address space.
+  void MoveBy(std::int64_t delta);
+
  private:
   friend class ImageBuilder;
 
+  // Settles the kind of a BIN image after its runs changed: BIN while they are at most one
+  // stretch, which then starts at base; the base of one without bytes stays.
+  void SettleBinKind();
+
   FileFormat format_;
+  ImageKind kind_;
   std::uint8_t fill_;
   std::uint32_t base_ = 0;
+  std::optional<std::uint32_t> startAddress_;
   DeviceFacts device_;
   platform::ByteBuffer storage_;  // holds the bytes of every run
   std::vector<AddressRun> runs_;  // ascending; views into storage_

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "image/record_layout.h"
+
 namespace duomira::image {
 
 enum class ByteOrder {
@@ -49,6 +51,8 @@ struct FormOptions {
   std::optional<UsbIds> dfuDevice;
   VmemWords vmem;
   CArrayLayout cArray = CArrayLayout::kRuns;
+  // Intel HEX and S-record: how the records are laid out.
+  RecordLayout layout = {};
 };
 
 }  // namespace duomira::image

@@ -37,66 +37,81 @@ constexpr std::string_view kCArrayExtensions[] = {".c", ".h"};
 constexpr std::span<const std::string_view> kNoExtensions;
 
 constexpr FormatEntry kFormats[] = {
-    {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr,
+    {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions&) {
        SaveBinFile(image, fileName, binBase);
-     }},
+     },
+     nullptr},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadHexText(AsText(content), image, fill, kHexTwoHalvesFrom,
                           options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
      },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
-       SaveHexFile(image, fileName);
-     }},
+     [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveHexFile(image, fileName, options.layout);
+     },
+     HexLayoutProblem},
     {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadSrecText(AsText(content), image, fill);
      },
-     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
-       SaveSrecFile(image, fileName);
-     }},
+     [](std::span<const std::uint8_t> content, LineFinder& finder) { FindSrecLines(AsText(content), finder); },
+     [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
+       SaveSrecFile(image, fileName, options.layout);
+     },
+     SrecLayoutProblem},
     {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadElfImage(content, image, fill);
      },
-     nullptr},
+     nullptr, nullptr, nullptr},
     {FileFormat::kUf2, "uf2", "UF2", kUf2Extensions, HasUf2Magic,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadUf2Image(content, image, fill, options.uf2Family);
      },
+     nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveUf2File(image, fileName, options.uf2Family);
-     }},
+     },
+     nullptr},
     {FileFormat::kDfuse, "dfuse", "DfuSe", kDfuseExtensions, HasDfuseSignature,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadDfuseImage(content, image, fill, options.dfuTarget);
      },
+     nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveDfuseFile(image, fileName, options.dfuDevice);
-     }},
+     },
+     nullptr},
     {FileFormat::kTiTxt, "ti-txt", "TI-TXT", kNoExtensions, StartsLikeTiTxt,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadTiTxtText(AsText(content), image, fill);
      },
+     nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
        SaveTiTxtFile(image, fileName);
-     }},
+     },
+     nullptr},
     {FileFormat::kVmem, "vmem", "Verilog", kVmemExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadVmemText(AsText(content), image, fill, options.vmem);
      },
+     nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveVmemFile(image, fileName, options.vmem);
-     }},
-    {FileFormat::kCArray, "c-array", "C Array", kCArrayExtensions, nullptr, nullptr,
+     },
+     nullptr},
+    {FileFormat::kCArray, "c-array", "C Array", kCArrayExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveCArrayFile(image, fileName, options.cArray);
-     }},
-    {FileFormat::kHexDump, "hexdump", "Hex Dump", kNoExtensions, nullptr, nullptr,
+     },
+     nullptr},
+    {FileFormat::kHexDump, "hexdump", "Hex Dump", kNoExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
        SaveHexDumpFile(image, fileName);
-     }},
+     },
+     nullptr},
 };
 
 }  // namespace

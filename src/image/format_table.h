@@ -7,7 +7,9 @@
 
 #include "image/firmware_image.h"
 #include "image/form_options.h"
+#include "image/line_finder.h"
 #include "image/read_result.h"
+#include "image/record_layout.h"
 
 namespace duomira::image {
 
@@ -25,8 +27,16 @@ struct FormatEntry {
   // its form. nullptr for BIN, whose bytes become the image as they stand, placed at the
   // file block's base, and for the forms that are only written.
   ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options);
-  // Writes the image; binBase is where a BIN file starts. nullptr: the format is only read.
+  // Tells the finder the line of the record that put each of its addresses into the image
+  // read from the content; nullptr: the format has no lines.
+  void (*findLines)(std::span<const std::uint8_t> content, LineFinder& finder);
+  // Writes the image; binBase is where a BIN file starts, options what the form needs
+  // beyond the bytes (the record layout of HEX and S-records among them). nullptr: the
+  // format is only read.
   void (*write)(const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions& options);
+  // Why the image cannot be written in the layout, if it cannot; nullptr: the format has
+  // no layout, so any image can.
+  std::optional<std::string> (*layoutProblem)(const FirmwareImage& image, const RecordLayout& layout);
 
   // Whether a file of this format can be read (BIN by the loader itself).
   constexpr bool readable() const { return read != nullptr || format == FileFormat::kBin; }

@@ -10,6 +10,7 @@
 
 #include "image/file_content.h"
 #include "image/hex_digits.h"
+#include "image/hex_number.h"
 #include "image/image_builder.h"
 #include "image/record_text_end.h"
 #include "platform/cancellation.h"
@@ -32,6 +33,7 @@ struct Record {
   std::uint8_t type() const { return bytes[3]; }
   const std::uint8_t* data() const { return bytes.data() + 4; }
   std::uint16_t word() const { return static_cast<std::uint16_t>(bytes[4] << 8 | bytes[5]); }
+  std::uint16_t secondWord() const { return static_cast<std::uint16_t>(bytes[6] << 8 | bytes[7]); }
 };
 
 // What lenient reading forgave, a count of lines each.
@@ -150,6 +152,9 @@ enum class RecordMeaning {
   kLinearBase,        // type 04 of count 2 at offset 0000
   kSegmentBase,       // type 02 of count 2 at offset 0000
   kMisshapenAddress,  // type 02 or 04 of another count or offset: ignored
+  kStartLinear,       // type 05 of count 4 at offset 0000: EIP
+  kStartSegment,      // type 03 of count 4 at offset 0000: CS and IP
+  kMisshapenStart,    // type 03 or 05 of another count or offset: ignored
   kOther,             // any other type: ignored
 };
 
@@ -209,18 +214,54 @@ RecordMeaning Malformed(std::string reason, std::string& malformed) {
   if (record.sum != 0) return Malformed(ChecksumReason(record), malformed);
   if (record.type() == 0x00) return RecordMeaning::kData;
   const bool addressShape = record.count() == 2 && record.offset() == 0;
+  const bool startShape = record.count() == 4 && record.offset() == 0;
   switch (record.type()) {
     case 0x02: return addressShape ? RecordMeaning::kSegmentBase : RecordMeaning::kMisshapenAddress;
     case 0x04: return addressShape ? RecordMeaning::kLinearBase : RecordMeaning::kMisshapenAddress;
+    case 0x03: return startShape ? RecordMeaning::kStartSegment : RecordMeaning::kMisshapenStart;
+    case 0x05: return startShape ? RecordMeaning::kStartLinear : RecordMeaning::kMisshapenStart;
     default: return RecordMeaning::kOther;
   }
 }
 
-std::string MisshapenAddressReason(const Record& record) {
-  const char* const name = record.type() == 0x04 ? "extended linear" : "extended segment";
-  return std::string("this ") + name + " address record is ignored: it must hold 2 bytes at offset 0000, it holds " +
-         CountOf(record.count(), "byte") + " at offset " + std::string(kUpperHexPairs[record.bytes[1]].data(), 2) +
-         std::string(kUpperHexPairs[record.bytes[2]].data(), 2);
+// Why an address or start address record of the wrong shape is passed over.
+std::string MisshapenReason(const Record& record) {
+  const char* name = "extended segment address";
+  std::size_t needed = 2;
+  switch (record.type()) {
+    case 0x04: name = "extended linear address"; break;
+    case 0x03:
+      name = "start segment address";
+      needed = 4;
+      break;
+    case 0x05:
+      name = "start linear address";
+      needed = 4;
+      break;
+    default: break;
+  }
+  return std::string("this ") + name + " record is ignored: it must hold " + CountOf(needed, "byte") +
+         " at offset 0000, it holds " + CountOf(record.count(), "byte") + " at offset " +
+         std::string(kUpperHexPairs[record.bytes[1]].data(), 2) + std::string(kUpperHexPairs[record.bytes[2]].data(), 2);
+}
+
+// The address a start address record gives: EIP, or CS * 16 + IP as the processor forms it
+// (up to 0x10FFEF).
+std::uint32_t StartAddressOf(const Record& record, RecordMeaning meaning) {
+  if (meaning == RecordMeaning::kStartLinear) return std::uint32_t{record.word()} << 16 | record.secondWord();
+  return (std::uint32_t{record.word()} << 4) + record.secondWord();
+}
+
+// A start address record: what it gives and its line.
+struct StartRecord {
+  std::uint32_t address;
+  std::uint64_t line;
+};
+
+// The warning for a start address record that gives another address than the one before.
+LoadWarning ChangedStartWarning(const StartRecord& earlier, const StartRecord& later) {
+  return {later.line, "this start address record gives " + FormatAddress(later.address) + ", line " +
+                          std::to_string(earlier.line) + " gave " + FormatAddress(earlier.address) + "; the last one counts"};
 }
 
 // Where data records land: the base the last address record set and, after an extended
@@ -237,16 +278,21 @@ Addressing AddressingOf(const Record& record, RecordMeaning meaning) {
   return {std::uint32_t{record.word()} << 4, true};
 }
 
-void DefineData(const Record& record, Addressing addressing, ImageBuilder& builder) {
+// Defines the data of the record on `line`, and tells the finder where it lies if one asks.
+void DefineData(const Record& record, Addressing addressing, ImageBuilder& builder, std::uint64_t line, LineFinder* finder) {
   const std::span<const std::uint8_t> data(record.data(), record.count());
+  const auto define = [&](std::uint32_t address, std::span<const std::uint8_t> bytes) {
+    builder.Define(address, bytes);
+    if (finder != nullptr) finder->Defined(line, address, bytes.size());
+  };
   // Segment addressing takes the offset modulo 64 KiB: bytes past FFFF start the segment
   // over. Linear addressing puts them at the next addresses.
   const std::size_t room = 0x10000 - std::size_t{record.offset()};
   if (!addressing.segmented || data.size() <= room) {
-    builder.Define(addressing.base + record.offset(), data);
+    define(addressing.base + record.offset(), data);
   } else {
-    builder.Define(addressing.base + record.offset(), data.first(room));
-    builder.Define(addressing.base, data.subspan(room));
+    define(addressing.base + record.offset(), data.first(room));
+    define(addressing.base, data.subspan(room));
   }
 }
 
@@ -256,11 +302,15 @@ struct Pass {
   RecordLinesRead read;   // lines and records read; the end record, if one ended the stretch
   Addressing addressing;  // in force after the last line read
   Forgiven forgiven;      // what lenient reading forgave
+  std::optional<StartRecord> firstStart;
+  std::optional<StartRecord> lastStart;  // the one that counts
 };
 
 // Reads the lines of `text` into the builder up to an end record or the first malformed
-// line, from the given addressing, counting lines from 1.
-Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient) {
+// line, from the given addressing, counting lines from 1; tells the finder, if any, where
+// each record's bytes lie.
+Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient,
+                    LineFinder* finder = nullptr) {
   Pass pass;
   platform::LineReader lines(text);
   Record record;
@@ -281,10 +331,21 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
       break;
     }
     switch (meaning) {
-      case RecordMeaning::kData: DefineData(record, addressing, builder); break;
+      case RecordMeaning::kData: DefineData(record, addressing, builder, number, finder); break;
       case RecordMeaning::kLinearBase:
       case RecordMeaning::kSegmentBase: addressing = AddressingOf(record, meaning); break;
-      case RecordMeaning::kMisshapenAddress: pass.result.Warn({number, MisshapenAddressReason(record)}); break;
+      case RecordMeaning::kMisshapenAddress:
+      case RecordMeaning::kMisshapenStart: pass.result.Warn({number, MisshapenReason(record)}); break;
+      case RecordMeaning::kStartLinear:
+      case RecordMeaning::kStartSegment: {
+        const StartRecord start{StartAddressOf(record, meaning), number};
+        if (pass.lastStart && pass.lastStart->address != start.address) {
+          pass.result.Warn(ChangedStartWarning(*pass.lastStart, start));
+        }
+        if (!pass.firstStart) pass.firstStart = start;
+        pass.lastStart = start;
+        break;
+      }
       case RecordMeaning::kMalformed:
       case RecordMeaning::kBlank:
       case RecordMeaning::kEnd:
@@ -319,7 +380,26 @@ Addressing AddressingBefore(std::string_view text, std::size_t end, bool lenient
 // first pass read.
 void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
   const std::uint64_t lines = whole.read.lines;
-  for (const LoadWarning& warning : later.result.warnings()) whole.result.Warn({*warning.line + lines, warning.reason});
+  const auto moved = [lines](std::optional<StartRecord> start) {
+    if (start) start->line += lines;
+    return start;
+  };
+  // The later pass could not know the start address the earlier one left; where its first
+  // start address record changes it, the warning goes among its own in line order.
+  std::optional<LoadWarning> changedStart;
+  if (later.firstStart && whole.lastStart && later.firstStart->address != whole.lastStart->address) {
+    changedStart = ChangedStartWarning(*whole.lastStart, *moved(later.firstStart));
+  }
+  for (const LoadWarning& warning : later.result.warnings()) {
+    if (changedStart && *warning.line + lines > *changedStart->line) {
+      whole.result.Warn(std::move(*changedStart));
+      changedStart.reset();
+    }
+    whole.result.Warn({*warning.line + lines, warning.reason});
+  }
+  if (changedStart) whole.result.Warn(std::move(*changedStart));
+  if (!whole.firstStart) whole.firstStart = moved(later.firstStart);
+  if (later.lastStart) whole.lastStart = moved(later.lastStart);
   if (const auto& failure = later.result.failure()) whole.result.Fail({*failure->line + lines, failure->reason});
   whole.read.lines += later.read.lines;
   whole.read.records += later.read.records;
@@ -388,12 +468,19 @@ ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t
       lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder, lenient) : ReadHexRecords(lines, builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
+  if (pass.lastStart) image.SetStartAddress(pass.lastStart->address);
   if (pass.result) JudgeTextEnd(text, pass.read, "this record of count 0", pass.result);
   if (pass.result) {
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) pass.result.Warn(std::move(*warning));
     if (std::optional<LoadWarning> warning = ForgivenWarning(pass.forgiven)) pass.result.Warn(std::move(*warning));
   }
   return pass.result;
+}
+
+void FindHexLines(std::string_view text, LineFinder& finder) {
+  ImageBuilder builder;
+  // Leniently: a text the rules allow reads the same, and one read leniently finds its lines.
+  ReadHexRecords(text.substr(0, std::min(text.size(), text.find('\0'))), builder, {}, true, &finder);
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/firmware_image.h"
+#include "image/line_finder.h"
 #include "image/read_result.h"
 
 namespace duomira::image {
@@ -21,19 +22,25 @@ inline constexpr std::size_t kHexTwoHalvesFrom = std::size_t{4} << 20;
 enum class HexLines { kAsSpecified, kLenient };
 
 // Reads Intel HEX text into image (format HEX, the given fill): data records (00) at their
-// address, extended segment (02) and extended linear (04) address records, every other
-// type ignored; any record with byte count 0 ends the text. After an extended segment
+// address, extended segment (02) and extended linear (04) address records, start segment
+// (03) and start linear (05) address records as the image's start address (the last one
+// counts), every other type ignored; any record with byte count 0 ends the text. After an extended segment
 // address record a record's bytes past offset FFFF wrap to the start of its segment; else
 // they go on at consecutive addresses, and past 0xFFFFFFFF at 0. A later record wins where
 // records overlap. Fails at the first malformed line, with its number and why, leaving in
 // image what the earlier lines defined; fails "no records" when the text holds none, and
 // when a NUL byte ends the text before a record of count 0. Warns of a text that ends
-// without such a record, of lines after it, of address records of the wrong shape (ignored)
-// and of records that change bytes earlier ones defined, and, read leniently, of what it
-// forgave. A text of twoHalvesFrom bytes or more is read as two halves at once, to exactly
-// the result of reading it line by line.
+// without such a record, of lines after it, of address records of the wrong shape (ignored),
+// of a start address record that changes the start address, of records that change bytes
+// earlier ones defined and, read leniently, of what it forgave. A text of twoHalvesFrom
+// bytes or more is read as two halves at once, to exactly the result of reading it line by
+// line.
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
                        std::size_t twoHalvesFrom = kHexTwoHalvesFrom, HexLines rules = HexLines::kAsSpecified);
+
+// Tells the finder the line of each record whose bytes ReadHexText puts at the addresses
+// it asks for.
+void FindHexLines(std::string_view text, LineFinder& finder);
 
 // ReadHexText on the whole file (PlatformError "Cannot open file NAME" when it cannot be
 // opened).

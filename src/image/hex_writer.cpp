@@ -1,8 +1,10 @@
 #include "image/hex_writer.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "image/hex_digits.h"
+#include "image/hex_number.h"
 #include "image/record_text.h"
 #include "platform/block_text_sink.h"
 #include "platform/line_batch.h"
@@ -11,11 +13,15 @@
 namespace duomira::image {
 namespace {
 
-// ":" + count, address, type and 16 data bytes + checksum in digits + CR LF.
-constexpr std::size_t kLongestLine = 1 + 2 * (4 + kRecordDataBytes + 1) + 2;
+constexpr std::size_t kMaxRecordBytes = 255;
+// Extended segment addresses in 64 KiB aligned segments: F000:FFFF is the highest.
+constexpr std::uint32_t kHighestSegmentAddress = 0xFFFFF;
+
+// ":" + count, address, type, the data bytes and the checksum in digits + CR LF.
+std::size_t LongestLine(std::size_t recordBytes) { return 1 + 2 * (4 + std::max<std::size_t>(recordBytes, 4) + 1) + 2; }
 
 // Writes one record line.
-void PutRecord(platform::LineBatch& lines, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes,
+void PutRecord(platform::LineBatch& lines, LineEnd lineEnd, std::uint8_t type, std::uint16_t address, const std::uint8_t* bytes,
                std::size_t count) {
   char* out = lines.Room();
   *out++ = ':';
@@ -32,46 +38,74 @@ void PutRecord(platform::LineBatch& lines, std::uint8_t type, std::uint16_t addr
     out = PutHexByte(out, bytes[k]);
   }
   out = PutHexByte(out, static_cast<std::uint8_t>(-sum));
-  *out++ = '\r';
-  *out++ = '\n';
-  lines.Done(out);
+  lines.Done(PutLineEnd(out, lineEnd));
 }
 
-// Every defined byte takes two digits, every 16 bytes a record's frame.
-std::size_t ExpectedTextSize(const FirmwareImage& image) {
-  return static_cast<std::size_t>(image.DefinedByteCount() / kRecordDataBytes + 1) * kLongestLine;
+// Every defined byte takes two digits, every record a frame.
+std::size_t ExpectedTextSize(const FirmwareImage& image, const RecordLayout& layout) {
+  return static_cast<std::size_t>(image.DefinedByteCount() / std::max<std::size_t>(layout.recordBytes, 1) + 2) *
+         LongestLine(layout.recordBytes);
 }
 
 // Writes the records of the image, the end record last.
-void WriteRecords(const FirmwareImage& image, platform::TextSink& out) {
-  platform::LineBatch lines(out, kLongestLine);
-  std::uint32_t upper = 0;  // as if segment 0 had been announced
-  ForEachDataRecord(image, [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
-    // A run that crosses a 64 KiB boundary stays in its record; only a record that starts
-    // in a new segment is announced.
-    const std::uint32_t segment = address >> 16;
-    if (segment != upper) {
-      upper = segment;
-      const std::uint8_t word[2] = {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)};
-      PutRecord(lines, 0x04, 0, word, 2);
+void WriteRecords(const FirmwareImage& image, const RecordLayout& layout, platform::TextSink& out) {
+  assert(!HexLayoutProblem(image, layout));
+  const bool segmented = layout.hexAddressing == HexAddressing::kSegment;
+  const std::uint8_t addressType = segmented ? 0x02 : 0x04;
+  platform::LineBatch lines(out, LongestLine(layout.recordBytes));
+  std::uint32_t announced = 0;  // as if the first 64 KiB had been announced
+  const RecordCuts cuts{layout.recordBytes, layout.alignRecords, segmented ? 0x10000u : 0u};
+  ForEachDataRecord(image, cuts, [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
+    // Only a record that starts in a new 64 KiB segment is announced: with linear
+    // addressing a run that crosses into the next one stays in its record.
+    const std::uint32_t upper = address >> 16;
+    if (upper != announced) {
+      announced = upper;
+      // The segment of a segment address record counts paragraphs of 16 bytes.
+      const std::uint32_t word = segmented ? upper << 12 : upper;
+      const std::uint8_t field[2] = {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+      PutRecord(lines, layout.lineEnd, addressType, 0, field, 2);
     }
-    PutRecord(lines, 0x00, static_cast<std::uint16_t>(address), bytes, count);
+    PutRecord(lines, layout.lineEnd, 0x00, static_cast<std::uint16_t>(address), bytes, count);
   });
-  PutRecord(lines, 0x01, 0, nullptr, 0);
+  if (const std::optional<std::uint32_t> start = layout.start ? layout.start->For(image) : std::nullopt) {
+    // 05 holds the 32-bit address; 03 a segment and an offset (CS:IP) that reach it.
+    const std::uint32_t high = segmented ? (*start >> 4) & 0xF000 : *start >> 16;
+    const std::uint8_t field[4] = {static_cast<std::uint8_t>(high >> 8), static_cast<std::uint8_t>(high),
+                                   static_cast<std::uint8_t>(*start >> 8), static_cast<std::uint8_t>(*start)};
+    PutRecord(lines, layout.lineEnd, segmented ? 0x03 : 0x05, 0, field, 4);
+  }
+  PutRecord(lines, layout.lineEnd, 0x01, 0, nullptr, 0);
   lines.Finish();
   image.EnsureIntact();
 }
 
 }  // namespace
 
-platform::ByteBuffer FormatHexText(const FirmwareImage& image) {
-  platform::MemoryTextSink text(ExpectedTextSize(image));
-  WriteRecords(image, text);
+std::optional<std::string> HexLayoutProblem(const FirmwareImage& image, const RecordLayout& layout) {
+  if (layout.recordBytes < 1 || layout.recordBytes > kMaxRecordBytes) {
+    return "a HEX record holds 1 to 255 data bytes, not " + std::to_string(layout.recordBytes);
+  }
+  if (layout.hexAddressing == HexAddressing::kSegment) {
+    if (const std::optional<AddressRange> range = image.range(); range && range->last > kHighestSegmentAddress) {
+      return "extended segment addresses reach up to 000FFFFF; the image reaches " + FormatAddress(range->last);
+    }
+    const std::optional<std::uint32_t> start = layout.start ? layout.start->For(image) : std::nullopt;
+    if (start && *start > kHighestSegmentAddress) {
+      return "a start segment address record reaches up to 000FFFFF, not the start address " + FormatAddress(*start);
+    }
+  }
+  return std::nullopt;
+}
+
+platform::ByteBuffer FormatHexText(const FirmwareImage& image, const RecordLayout& layout) {
+  platform::MemoryTextSink text(ExpectedTextSize(image, layout));
+  WriteRecords(image, layout, text);
   return std::move(text).Take();
 }
 
-void SaveHexFile(const FirmwareImage& image, const std::string& fileName) {
-  platform::ReplaceFileText(fileName, [&image](platform::TextSink& text) { WriteRecords(image, text); });
+void SaveHexFile(const FirmwareImage& image, const std::string& fileName, const RecordLayout& layout) {
+  platform::ReplaceFileText(fileName, [&image, &layout](platform::TextSink& text) { WriteRecords(image, layout, text); });
 }
 
 }  // namespace duomira::image

@@ -5,23 +5,40 @@
 #include <cstdint>
 
 #include "image/firmware_image.h"
+#include "image/record_layout.h"
 
 namespace duomira::image {
 
-// The data records of the text formats (Intel HEX, S-record) hold at most 16 bytes.
-inline constexpr std::size_t kRecordDataBytes = 16;
+// Where data records end: after `length` bytes, with `aligned` at the next multiple of
+// length instead (so that each record but a run's first starts at one), and never past a
+// multiple of `boundary` where that is not 0. A run's end always ends a record.
+struct RecordCuts {
+  std::size_t length = kRecordDataBytes;
+  bool aligned = false;
+  std::uint64_t boundary = 0;
+};
 
 // Calls record(address, bytes, count) for each data record of the image in ascending
-// order: each run of defined bytes starts its own records, 16 bytes each but maybe the
-// run's last.
+// order, cut as `cuts` says; each run of defined bytes starts its own records.
 template <class Record>
-void ForEachDataRecord(const FirmwareImage& image, Record&& record) {
+void ForEachDataRecord(const FirmwareImage& image, const RecordCuts& cuts, Record&& record) {
+  const std::uint64_t length = cuts.length;
   for (const AddressRun& run : image.runs()) {
-    for (std::uint64_t p = run.start; p < run.end(); p += kRecordDataBytes) {
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordDataBytes, run.end() - p));
-      record(static_cast<std::uint32_t>(p), run.bytes.data() + (p - run.start), count);
+    for (std::uint64_t p = run.start; p < run.end();) {
+      std::uint64_t end = cuts.aligned ? (p / length + 1) * length : p + length;
+      if (cuts.boundary != 0) end = std::min(end, (p / cuts.boundary + 1) * cuts.boundary);
+      end = std::min(end, run.end());
+      record(static_cast<std::uint32_t>(p), run.bytes.data() + (p - run.start), static_cast<std::size_t>(end - p));
+      p = end;
     }
   }
+}
+
+// The line end's characters after `out`; returns their end.
+inline char* PutLineEnd(char* out, LineEnd lineEnd) {
+  if (lineEnd == LineEnd::kCrLf) *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 }  // namespace duomira::image

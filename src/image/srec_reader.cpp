@@ -169,7 +169,8 @@ LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& ma
 
 class SrecRecordReader {
  public:
-  explicit SrecRecordReader(ImageBuilder& builder) : builder_(builder) {}
+  // Tells the finder, if any, where each record's bytes lie.
+  explicit SrecRecordReader(ImageBuilder& builder, LineFinder* finder = nullptr) : builder_(builder), finder_(finder) {}
 
   // Reads the records up to the end record or the first malformed line.
   ReadResult Read(std::string_view text) {
@@ -189,12 +190,16 @@ class SrecRecordReader {
       }
       ++read.records;
       if (record.type >= 7) {
+        // The end record's field is the start address; 0 is how a file without one ends.
+        if (const std::uint32_t start = record.Field(kSrecAddressBytes[static_cast<std::size_t>(record.type)]); start != 0) {
+          startAddress_ = start;
+        }
         read.endLine = number;
         read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
         endRecord = "this " + TypeName(record) + " record";
         break;
       }
-      if (std::optional<std::string> lost = Take(record)) {
+      if (std::optional<std::string> lost = Take(record, number)) {
         result.Fail({number, std::move(*lost)});
         return result;
       }
@@ -203,13 +208,18 @@ class SrecRecordReader {
     return result;
   }
 
+  // What the end record gave, once Read has read it.
+  std::optional<std::uint32_t> startAddress() const { return startAddress_; }
+
  private:
   // Puts a data record's bytes into the image and checks a count record; why records were
   // lost, when they were.
-  std::optional<std::string> Take(const Record& record) {
+  std::optional<std::string> Take(const Record& record, std::uint64_t line) {
     const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
     if (record.type >= 1 && record.type <= 3) {
-      builder_.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, record.count() - addressBytes - 1});
+      const std::size_t length = record.count() - addressBytes - 1;
+      builder_.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, length});
+      if (finder_ != nullptr) finder_->Defined(line, record.Field(addressBytes), length);
       ++dataRecords_;
     } else if (record.type == 5 || record.type == 6) {
       const std::uint64_t modulus = std::uint64_t{1} << (8 * addressBytes);
@@ -222,20 +232,29 @@ class SrecRecordReader {
   }
 
   ImageBuilder& builder_;
+  LineFinder* finder_;
   std::uint64_t dataRecords_ = 0;
+  std::optional<std::uint32_t> startAddress_;
 };
 
 }  // namespace
 
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
   ImageBuilder builder;
-  ReadResult read = SrecRecordReader(builder).Read(text);
+  SrecRecordReader reader(builder);
+  ReadResult read = reader.Read(text);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);
+  image.SetStartAddress(reader.startAddress());
   if (read) {
     if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) read.Warn(std::move(*warning));
   }
   return read;
+}
+
+void FindSrecLines(std::string_view text, LineFinder& finder) {
+  ImageBuilder builder;
+  SrecRecordReader(builder, &finder).Read(text);
 }
 
 }  // namespace duomira::image

@@ -1,9 +1,11 @@
 #include "image/srec_writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string_view>
 
 #include "image/hex_digits.h"
+#include "image/hex_number.h"
 #include "image/record_text.h"
 #include "image/srec_record.h"
 #include "platform/block_text_sink.h"
@@ -13,13 +15,15 @@
 namespace duomira::image {
 namespace {
 
-// "S", type, then count, a 4-byte address, 16 data bytes and the checksum in digits, CR LF.
-constexpr std::size_t kLongestLine = 2 + 2 * (1 + 4 + kRecordDataBytes + 1) + 2;
 constexpr std::string_view kHeader = "Duomira";
+
+// "S", type, then count, a 4-byte address, the data bytes and the checksum in digits, CR LF.
+std::size_t LongestLine(std::size_t recordBytes) { return 2 + 2 * (1 + 4 + std::max(recordBytes, kHeader.size()) + 1) + 2; }
 
 // Writes one record: its type, the address (or count) field of the type's width and the
 // bytes after it.
-void PutRecord(platform::LineBatch& lines, int type, std::uint32_t field, const std::uint8_t* bytes, std::size_t count) {
+void PutRecord(platform::LineBatch& lines, LineEnd lineEnd, int type, std::uint32_t field, const std::uint8_t* bytes,
+               std::size_t count) {
   const std::size_t fieldBytes = kSrecAddressBytes[static_cast<std::size_t>(type)];
   char* out = lines.Room();
   *out++ = 'S';
@@ -37,53 +41,81 @@ void PutRecord(platform::LineBatch& lines, int type, std::uint32_t field, const 
     out = PutHexByte(out, bytes[k]);
   }
   out = PutHexByte(out, static_cast<std::uint8_t>(~sum));
-  *out++ = '\r';
-  *out++ = '\n';
-  lines.Done(out);
+  lines.Done(PutLineEnd(out, lineEnd));
 }
 
-// S1, S2 or S3: the smallest data type whose address holds the highest defined address.
-int DataType(const FirmwareImage& image) {
-  const std::uint32_t highest = image.empty() ? 0 : image.range()->last;
-  if (highest <= 0xFFFF) return 1;
-  return highest <= 0xFFFFFF ? 2 : 3;
+std::optional<std::uint32_t> StartAddress(const FirmwareImage& image, const RecordLayout& layout) {
+  return layout.start.value_or(StartAddressChoice{}).For(image);
 }
 
-// Every defined byte takes two digits, every 16 bytes a record's frame.
-std::size_t ExpectedTextSize(const FirmwareImage& image) {
-  return static_cast<std::size_t>(image.DefinedByteCount() / kRecordDataBytes + 4) * kLongestLine;
+// The highest address of each data type: S1, S2, S3.
+std::uint32_t HighestOf(int type) { return type == 1 ? 0xFFFF : type == 2 ? 0xFFFFFF : 0xFFFFFFFF; }
+
+// S1, S2 or S3: the layout's, else the smallest whose address holds the highest defined
+// address and the start address.
+int DataType(const FirmwareImage& image, const RecordLayout& layout) {
+  if (layout.srecType != SrecType::kAuto) return static_cast<int>(layout.srecType);
+  const std::uint32_t highest = std::max(image.empty() ? 0 : image.range()->last, StartAddress(image, layout).value_or(0));
+  if (highest <= HighestOf(1)) return 1;
+  return highest <= HighestOf(2) ? 2 : 3;
 }
 
-void WriteRecords(const FirmwareImage& image, platform::TextSink& out) {
-  platform::LineBatch lines(out, kLongestLine);
-  PutRecord(lines, 0, 0, reinterpret_cast<const std::uint8_t*>(kHeader.data()), kHeader.size());
-  const int type = DataType(image);
+// Every defined byte takes two digits, every record a frame.
+std::size_t ExpectedTextSize(const FirmwareImage& image, const RecordLayout& layout) {
+  return static_cast<std::size_t>(image.DefinedByteCount() / std::max<std::size_t>(layout.recordBytes, 1) + 4) *
+         LongestLine(layout.recordBytes);
+}
+
+void WriteRecords(const FirmwareImage& image, const RecordLayout& layout, platform::TextSink& out) {
+  assert(!SrecLayoutProblem(image, layout));
+  platform::LineBatch lines(out, LongestLine(layout.recordBytes));
+  PutRecord(lines, layout.lineEnd, 0, 0, reinterpret_cast<const std::uint8_t*>(kHeader.data()), kHeader.size());
+  const int type = DataType(image, layout);
   std::uint64_t records = 0;
-  ForEachDataRecord(image, [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
-    PutRecord(lines, type, address, bytes, count);
-    ++records;
-  });
-  if (records <= 0xFFFF) {
-    PutRecord(lines, 5, static_cast<std::uint32_t>(records), nullptr, 0);
-  } else if (records <= 0xFFFFFF) {
-    PutRecord(lines, 6, static_cast<std::uint32_t>(records), nullptr, 0);
+  ForEachDataRecord(image, {layout.recordBytes, layout.alignRecords, 0},
+                    [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
+                      PutRecord(lines, layout.lineEnd, type, address, bytes, count);
+                      ++records;
+                    });
+  if (layout.srecCount && records <= 0xFFFF) {
+    PutRecord(lines, layout.lineEnd, 5, static_cast<std::uint32_t>(records), nullptr, 0);
+  } else if (layout.srecCount && records <= 0xFFFFFF) {
+    PutRecord(lines, layout.lineEnd, 6, static_cast<std::uint32_t>(records), nullptr, 0);
   }
   // S1 data ends with S9, S2 with S8, S3 with S7.
-  PutRecord(lines, 10 - type, 0, nullptr, 0);
+  PutRecord(lines, layout.lineEnd, 10 - type, StartAddress(image, layout).value_or(0), nullptr, 0);
   lines.Finish();
   image.EnsureIntact();
 }
 
 }  // namespace
 
-platform::ByteBuffer FormatSrecText(const FirmwareImage& image) {
-  platform::MemoryTextSink text(ExpectedTextSize(image));
-  WriteRecords(image, text);
+std::optional<std::string> SrecLayoutProblem(const FirmwareImage& image, const RecordLayout& layout) {
+  const int type = DataType(image, layout);
+  const std::string name = "S" + std::to_string(type);
+  const std::size_t most = kSrecMaxCount - kSrecAddressBytes[static_cast<std::size_t>(type)] - 1;
+  if (layout.recordBytes < 1 || layout.recordBytes > most) {
+    return "an " + name + " record holds 1 to " + std::to_string(most) + " data bytes, not " + std::to_string(layout.recordBytes);
+  }
+  const std::uint32_t highest = HighestOf(type);
+  if (const std::optional<AddressRange> range = image.range(); range && range->last > highest) {
+    return name + " records reach up to " + FormatAddress(highest) + "; the image reaches " + FormatAddress(range->last);
+  }
+  if (const std::optional<std::uint32_t> start = StartAddress(image, layout); start && *start > highest) {
+    return "the end record of " + name + " records holds up to " + FormatAddress(highest) + ", not the start address " +
+           FormatAddress(*start);
+  }
+  return std::nullopt;
+}
+
+platform::ByteBuffer FormatSrecText(const FirmwareImage& image, const RecordLayout& layout) {
+  platform::MemoryTextSink text(ExpectedTextSize(image, layout));
+  WriteRecords(image, layout, text);
   return std::move(text).Take();
 }
 
-void SaveSrecFile(const FirmwareImage& image, const std::string& fileName) {
-  platform::ReplaceFileText(fileName, [&image](platform::TextSink& text) { WriteRecords(image, text); });
+void SaveSrecFile(const FirmwareImage& image, const std::string& fileName, const RecordLayout& layout) {
+  platform::ReplaceFileText(fileName, [&image, &layout](platform::TextSink& text) { WriteRecords(image, layout, text); });
 }
 
 }  // namespace duomira::image

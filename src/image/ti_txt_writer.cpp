@@ -31,7 +31,7 @@ void WriteSections(const FirmwareImage& image, platform::TextSink& out) {
   platform::LineBatch lines(out, kLongestLine);
   std::uint64_t next = 0;  // the address after the last byte written
   bool first = true;
-  ForEachDataRecord(image, [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
+  ForEachDataRecord(image, {}, [&](std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
     if (first || address != next) {
       char* line = lines.Room();
       *line++ = '@';

@@ -5,16 +5,16 @@
 
 namespace duomira::operations {
 
-std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
+std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, const InputBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
                                                      const CompareRequest& request) {
-  std::optional<image::LoadedImage> image1 = image::LoadImageFile(block1, sink);
+  std::optional<image::LoadedImage> image1 = LoadInputBlock(block1, sink);
   if (!image1) return std::nullopt;
-  std::optional<image::LoadedImage> image2 = image::LoadImageFile(block2, sink);
+  std::optional<image::LoadedImage> image2 = LoadInputBlock(block2, sink);
   if (!image2) return std::nullopt;
-  BuildSymbolsLoad symbols1 = LoadBuildSymbols(block1, *image1, request.symbolFile1, sink);
+  BuildSymbolsLoad symbols1 = LoadBuildSymbols(block1.file, *image1, request.symbolFile1, sink);
   if (symbols1.failed) return std::nullopt;
-  BuildSymbolsLoad symbols2 = LoadBuildSymbols(block2, *image2, request.symbolFile2, sink);
+  BuildSymbolsLoad symbols2 = LoadBuildSymbols(block2.file, *image2, request.symbolFile2, sink);
   if (symbols2.failed) return std::nullopt;
   const std::optional<image::AddressSet> ignored = IgnoredAddresses(request.ignore, symbols1.table ? &*symbols1.table : nullptr,
                                                                     symbols2.table ? &*symbols2.table : nullptr, sink);
@@ -24,8 +24,8 @@ std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& blo
   std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
   // The report reads its bytes from the images' runs and storage, which stay where they are
   // when the images move.
-  return compare::Comparison{block1,
-                             block2,
+  return compare::Comparison{block1.file,
+                             block2.file,
                              mode,
                              std::move(*image1),
                              std::move(*image2),

@@ -6,7 +6,7 @@
 
 #include "compare/compare_mode.h"
 #include "compare/comparison.h"
-#include "image/image_loader.h"
+#include "operations/input_block.h"
 #include "platform/message_sink.h"
 
 namespace duomira::operations {
@@ -21,10 +21,11 @@ struct CompareRequest {
   std::vector<std::string> ignore = {};  // range texts of the addresses to ignore
 };
 
-// The compare command: loads file block 1 and, only if that worked, file block 2, then the
-// symbols of each build and the addresses to ignore, and compares the two images. nullopt
-// when a load or a range text failed; its message went to sink.
-std::optional<compare::Comparison> CompareFileBlocks(const image::FileBlock& block1, const image::FileBlock& block2,
+// The compare command: loads input block 1 and, only if that worked, input block 2, each
+// with its range operations, then the symbols of each build and the addresses to ignore, and
+// compares the two images. nullopt when a load, an operation or a range text failed; its
+// message went to sink.
+std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, const InputBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
                                                      const CompareRequest& request = {});
 

@@ -30,6 +30,8 @@ WindowSettings ReadSettings(const std::string& iniPath) {
     read.fill = ini.ReadString(kSection, BlockKey("Fill", b), block.fill);
     read.base = ini.ReadString(kSection, BlockKey("Base", b), block.base);
     read.fromLowest = ini.ReadInteger(kSection, BlockKey("FromLowest", b), 0) != 0;
+    read.offset = ini.ReadString(kSection, BlockKey("Offset", b), block.offset);
+    read.crop = ini.ReadString(kSection, BlockKey("Crop", b), block.crop);
   }
   settings.compare = ini.ReadInteger(kSection, "Compare", defaults.compare);
   settings.left = ini.ReadInteger(kSection, "Left", defaults.left);
@@ -56,6 +58,8 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     ini.WriteInteger(kSection, BlockKey("FromLowest", b), blocks[b].fromLowest ? 1 : 0);
   }
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("Offset", b), blocks[b].offset);
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("Crop", b), blocks[b].crop);
   ini.WriteInteger(kSection, "Left", settings.left);
   ini.WriteInteger(kSection, "Top", settings.top);
   ini.WriteInteger(kSection, "Width", settings.width);

@@ -9,7 +9,8 @@
 namespace duomira::settings {
 
 // What a file block keeps: its file name, format choice (an item index), fill text, base
-// text and whether a BIN is saved from its lowest address. Its keys end in the block's
+// text, whether a BIN is saved from its lowest address, and the offset and crop texts of
+// its range operations. Its keys end in the block's
 // number ("File1", "File2"); a block's setting is one member here, one key in
 // settings.cpp and one control of the block.
 struct BlockSettings {
@@ -18,6 +19,8 @@ struct BlockSettings {
   std::string fill = std::string(image::kDefaultFill);
   std::string base = std::string(image::kDefaultBase);
   bool fromLowest = false;
+  std::string offset{};
+  std::string crop{};
 };
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,

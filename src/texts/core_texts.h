@@ -111,4 +111,19 @@ inline constexpr Text kMorePlaces{" 等另 %1 处", " and %1 more"};
 inline constexpr Text kFoldedRow{"未定义 %1–%2（%3）", "undefined %1–%2 (%3)"};
 inline constexpr Text kByteSize{"%1 字节", "%1 bytes"};
 
+// Building an image from several inputs. %1 an input's number, from 1.
+inline constexpr Text kInputLabel{"输入%1", "Input %1"};
+// The file a command builds, where a message names it by its block.
+inline constexpr Text kOutputLabel{"输出", "Output"};
+// %1 the block's name; the detail line tells which operation failed and why.
+inline constexpr Text kBadRangeOperation{"%1地址操作错误", "%1: bad address operation"};
+inline constexpr Text kConflictingOverlaps{"输入重叠处的字节不同，未写入输出",
+                                           "Overlapping inputs conflict; nothing was written"};
+// %1 the largest gap allowed, in bytes; a detail line per larger gap.
+inline constexpr Text kGapsTooLarge{"BIN文件中有超过%1字节的空隙，未写入输出",
+                                    "The BIN file would fill gaps of more than %1 bytes; nothing was written"};
+// The detail line tells why.
+inline constexpr Text kBadRecordLayout{"无法按所选的记录格式写入输出",
+                                       "The output cannot be written in the chosen record layout"};
+
 }  // namespace duomira::texts

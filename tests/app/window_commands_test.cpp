@@ -414,6 +414,45 @@ class WindowCommandsTest : public test::WindowFixture {
     }
   }
 
+  // Each block's offset moves its image and its crop keeps only some of its addresses
+  // (before the offset), for the comparison and for a save alike; both are remembered.
+  void offsetAndCropOfABlock() {
+    dir_->Write("Duomira.ini", "[Options]\r\nOffset2=-0x80000\r\n");
+    const QString bank1 = QString::fromStdString(
+        dir_->Write("bank1.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4})})));
+    const QString bank2 = QString::fromStdString(
+        dir_->Write("bank2.hex", test::HexText({test::LinearAddressRecord(0x0808), test::DataRecord(0, {1, 2, 9, 4, 5})})));
+    const auto window = OpenWindow();
+    QCOMPARE(Edit(*window, "file2OffsetEdit")->text(), QStringLiteral("-0x80000"));
+    SetFiles(*window, bank1, bank2);
+    Edit(*window, "file2CropEdit")->setText(QStringLiteral("0x08080000..0x08080003"));
+    Click(*window, "compareButton");
+    QCOMPARE(PaneLines(*window), (QStringList{"   地址  文件1 文件2", "8000002:  03   09"}));
+
+    const std::string target = dir_->File("out.hex");
+    service_.answers = {QString::fromStdString(target)};
+    Click(*window, "file2SaveHexButton");
+    QCOMPARE(test::ReadFile(target),
+             test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 9, 4}), test::kEndRecord}));
+
+    Edit(*window, "file2CropEdit")->setText(QStringLiteral("0x08080000..1"));
+    Click(*window, "compareButton");
+    Edit(*window, "file2CropEdit")->clear();
+    Edit(*window, "file1OffsetEdit")->setText(QStringLiteral("-0x8000001"));
+    Click(*window, "compareButton");
+    QCOMPARE(service_.messages, (QStringList{"文件2地址操作错误", "文件1地址操作错误"}));
+    QCOMPARE(
+        service_.details,
+        (QStringList{"crop \"0x08080000..1\": the end lies below the start",
+                     QString::fromStdString(bank1.toStdString() + ": an offset of -0x8000001 moves 08000000 below address 0")}));
+
+    QVERIFY(window->close());
+    const std::string written = test::ReadFile(SettingsPath());
+    for (const char* line : {"\nOffset1=-0x8000001\r", "\nOffset2=-0x80000\r", "\nCrop1=\r", "\nCrop2=\r"}) {
+      QVERIFY2(written.find(line) != std::string::npos, line);
+    }
+  }
+
   void anyFailureOfACommandIsShownWithAMessage() {
     const auto window = OpenWindow();
     const struct {

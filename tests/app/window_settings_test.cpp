@@ -32,6 +32,7 @@ class WindowSettingsTest : public test::WindowFixture {
     QCOMPARE(QString::fromStdString(platform::GbkToUtf8(test::ReadFile(SettingsPath()))),
              QStringLiteral("[Keep]\r\nA=1\r\n[Options]\r\nFormat1=%1\r\nFormat2=-1\r\nFill1=zz\r\nCompare=1\r\n"
                             "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+                            "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
                             "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange="
                             "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\n")
                  .arg(last));
@@ -48,6 +49,7 @@ class WindowSettingsTest : public test::WindowFixture {
     QCOMPARE(QString::fromStdString(test::ReadFile(SettingsPath())),
              QStringLiteral("[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
                             "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
+                            "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
                             "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange="
                             "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\n"));
   }

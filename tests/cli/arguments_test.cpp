@@ -88,6 +88,39 @@ TEST(ArgumentsTest, MistakesOfTheForm) {
   }
 }
 
+// Options of an input follow it, each input keeping its own; the others stand for the
+// whole command wherever they are.
+TEST(ArgumentsTest, OptionsOfTheOperandTheyFollow) {
+  const Command command = {
+      .name = "merge",
+      .operands = {{"INPUT...", ValueKind::kFile, false, true}},
+      .options = {{.name = "offset", .kind = ValueKind::kText, .valueName = "N", .perOperand = true},
+                  {.name = "crop", .kind = ValueKind::kText, .valueName = "R", .repeatable = true, .perOperand = true},
+                  {.name = "strict"}}};
+  const Arguments arguments =
+      Parsed(command, {"a.hex", "--crop", "1..2", "--crop=4+1", "--strict", "b.hex", "c.hex", "--offset", "-0x10"});
+  EXPECT_EQ(arguments.operands, (std::vector<std::string>{"a.hex", "b.hex", "c.hex"}));
+  EXPECT_EQ(arguments.OfOperand(0).Values("crop"), (std::vector<std::string>{"1..2", "4+1"}));
+  EXPECT_FALSE(arguments.OfOperand(0).Has("offset"));
+  EXPECT_FALSE(arguments.OfOperand(1).Has("crop"));
+  EXPECT_EQ(arguments.OfOperand(2).Value("offset"), "-0x10");
+  EXPECT_FALSE(arguments.Has("crop"));
+  EXPECT_TRUE(arguments.Has("strict"));
+
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--offset", "1", "a.hex"}, "option --offset applies to the input it follows; give it after one"},
+      {{"a.hex", "--offset", "1", "--offset", "2"}, "option --offset given twice for a.hex"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ParseArguments(command, c.args);
+    ASSERT_TRUE(std::holds_alternative<UsageProblem>(parsed)) << c.message;
+    EXPECT_EQ(std::get<UsageProblem>(parsed).message, c.message);
+  }
+}
+
 // Through the whole program: choices in any case and by their aliases, bytes with or
 // without "0x", help wherever it is asked for.
 TEST(ArgumentsTest, TheSameCommandSpelledEachWay) {

@@ -100,6 +100,40 @@ TEST_F(CompareCommandTest, ExitsZeroWhenNothingDiffers) {
   EXPECT_EQ(run.out, "没有差异!\n文件长度或地址空间不同\n文件1地址空间：0000---0005\n文件2地址空间：0000---0006\n");
 }
 
+// A bank-2 build compared with a bank-1 build: one side moved by its offset, each side
+// cropped on its own; an operation that cannot be done names the side, the file and why.
+TEST_F(CompareCommandTest, RangeOperationsOfEachSide) {
+  const std::string bank1 = dir.Write(
+      "bank1.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {1, 2, 3, 4}), test::kEndRecord}));
+  const std::string bank2 = dir.Write(
+      "bank2.hex", test::HexText({test::LinearAddressRecord(0x0808), test::DataRecord(0, {1, 2, 9, 4}), test::kEndRecord}));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"--offset2", "-0x80000"}, kExitDifferent, "   地址  文件1 文件2\n8000002:  03   09\n", ""},
+      {{"--offset2", "-0x80000", "--exclude2", "0x08080002+1"}, kExitDifferent, "   地址  文件1 文件2\n8000002:  03   空\n", ""},
+      {{"--offset2", "-0x80000", "--crop1", "0x08000000+2", "--crop2", "0x08080000..0x08080001"},
+       kExitSuccess,
+       "没有差异!\n",
+       ""},
+      {{"--offset1", "-0x08000001"},
+       kExitFailure,
+       "",
+       "文件1地址操作错误\n" + bank1 + ": an offset of -0x8000001 moves 08000000 below address 0\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"compare", bank1, bank2};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test::CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+    EXPECT_EQ(run.err, c.err) << c.args[0];
+  }
+}
+
 TEST_F(CompareCommandTest, LoadFailuresExitTwoAndStopAtTheFirstFile) {
   const std::string folder = dir.File("folder.bin");
   std::filesystem::create_directory(test::PathOf(folder));

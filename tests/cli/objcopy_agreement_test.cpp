@@ -154,19 +154,18 @@ class ObjcopyAgreementTest : public ::testing::TestWithParam<std::tuple<Toolchai
     return elf;
   }
 
-  // What srec_cat makes of a file without its execution start address, which is no part of
-  // an image (our HEX has none), so that srec_cmp compares the bytes alone.
-  std::string WithoutStart(const std::string& file, const std::string& format) {
-    const std::string plain = file + ".plain.hex";
-    const ToolResult made = RunTool(dir_, {"srec_cat", file, format, "-o", plain, "-Intel", "-disable=exec-start-address"});
+  // Srec_cat's HEX of a file, read in the format given, and ours of it: both with the
+  // start address the file gives, which srec_cmp compares beside the bytes.
+  std::string TheirHex(const std::string& file, const std::string& format) {
+    const std::string plain = file + ".srec_cat.hex";
+    const ToolResult made = RunTool(dir_, {"srec_cat", file, format, "-o", plain, "-Intel"});
     EXPECT_TRUE(made.CleanSuccess()) << "srec_cat complains about " << file << ": " << made;
     return plain;
   }
 
-  // Our HEX of a file, read in the format its extension names.
   std::string OurHex(const std::string& input) {
     const std::string ours = input + ".duomira.hex";
-    const test::CliRun run = test::RunCliWith({"convert", input, ours, "--to", "hex"});
+    const test::CliRun run = test::RunCliWith({"convert", input, ours, "--to", "hex", "--start-address", "keep"});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     return ours;
   }
@@ -201,8 +200,7 @@ TEST_P(ObjcopyAgreementTest, ElfImageEqualsObjcopysIntelHex) {
   const std::string theirs = dir_.File("objcopy.hex");
   const ToolResult made = RunTool(dir_, Concat({{Tool("objcopy"), "-O", "ihex"}, ObjcopyLoadAddresses(), {elf_, theirs}}));
   ASSERT_EQ(made.status, 0) << made;
-  const ToolResult compared =
-      RunTool(dir_, {"srec_cmp", "-verbose", WithoutStart(theirs, "-Intel"), "-Intel", OurHex(elf_), "-Intel"});
+  const ToolResult compared = RunTool(dir_, {"srec_cmp", "-verbose", theirs, "-Intel", OurHex(elf_), "-Intel"});
   EXPECT_EQ(compared.status, 0) << "objcopy's HEX (left) against ours (right): " << compared;
 
   // The ELF file and the HEX of the same build are the same image.
@@ -219,7 +217,7 @@ TEST_P(ObjcopyAgreementTest, SrecFromObjcopyReadsAsSrecCatReadsIt) {
     const ToolResult made = RunTool(dir_, Concat({{Tool("objcopy"), "-O", "srec"}, flags, {elf_, srec}}));
     ASSERT_EQ(made.status, 0) << made;
     const ToolResult compared =
-        RunTool(dir_, {"srec_cmp", "-verbose", WithoutStart(srec, "-Motorola"), "-Intel", OurHex(srec), "-Intel"});
+        RunTool(dir_, {"srec_cmp", "-verbose", TheirHex(srec, "-Motorola"), "-Intel", OurHex(srec), "-Intel"});
     EXPECT_EQ(compared.status, 0) << ::testing::PrintToString(flags)
                                   << ": srec_cat's reading (left) against ours (right): " << compared;
   }

@@ -412,12 +412,9 @@ TEST_P(SrecCatAgreementTest, SrecWeWriteReadsTheSameInSrecCat) {
   // Header, ascending records, a count that holds and the end record: nothing to say.
   const ToolResult strict = RunTool(dir_, {"srec_cat", ours, "-Motorola", "-o", dir_.File("strict.srec"), "-Motorola"});
   EXPECT_TRUE(strict.CleanSuccess()) << "srec_cat complains about our S-records: " << strict;
-  // srec_cmp also compares start addresses, which are no part of an image: ours is 0.
-  const std::string plain = dir_.File("input-without-start.hex");
-  const ToolResult stripped = RunTool(
-      dir_, Concat({{"srec_cat"}, kTolerantInput, {input, "-Intel", "-o", plain, "-Intel", "-disable=exec-start-address"}}));
-  ASSERT_TRUE(stripped.CleanSuccess()) << stripped;
-  const ToolResult compared = RunTool(dir_, {"srec_cmp", "-verbose", plain, "-Intel", ours, "-Motorola"});
+  // srec_cmp also compares the start addresses: the end record carries the input's.
+  const ToolResult compared =
+      RunTool(dir_, Concat({{"srec_cmp", "-verbose"}, kTolerantInput, {input, "-Intel", ours, "-Motorola"}}));
   EXPECT_EQ(compared.status, 0) << "srec_cmp input (left) against our S-records (right): " << compared;
 }
 

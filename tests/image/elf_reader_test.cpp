@@ -64,6 +64,37 @@ TEST(ElfReaderTest, SectionsAtTheirLoadAddressesInEveryClassAndByteOrder) {
   }
 }
 
+// The entry point is the start address; 0 says there is none, and one beyond 32 bits is
+// dropped with a warning.
+TEST(ElfReaderTest, TheEntryPointIsTheStartAddress) {
+  const struct {
+    bool is64;
+    std::uint64_t entry;
+    std::optional<std::uint32_t> start;
+    std::vector<LoadWarning> warnings;
+  } cases[] = {
+      {false, 0x08000145, 0x08000145, {}},
+      {true, 0xFFFFFFFF, 0xFFFFFFFF, {}},
+      {false, 0, std::nullopt, {}},
+      {true,
+       0x100000000,
+       std::nullopt,
+       {{std::nullopt, "the entry point 0x100000000 lies beyond 0xFFFFFFFF: the image keeps no start address"}}},
+  };
+  for (const auto& c : cases) {
+    for (const bool bigEndian : {false, true}) {
+      ElfFile elf = FlashBuild(c.is64, bigEndian);
+      elf.SetEntry(c.entry);
+      FirmwareImage image;
+      const ReadResult read = Read(elf.Bytes(), image);
+      ASSERT_TRUE(read) << c.entry;
+      EXPECT_EQ(image.startAddress(), c.start) << c.entry << bigEndian;
+      EXPECT_EQ(read.warnings(), c.warnings) << c.entry;
+      EXPECT_EQ(test::RunsOf(image), kFlashImage);
+    }
+  }
+}
+
 TEST(ElfReaderTest, WhatEachLayoutLoads) {
   const struct {
     const char* name;

@@ -510,6 +510,14 @@ TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
        std::nullopt,
        {{std::nullopt, "later records give 1 byte other values than earlier ones did, in 1 range: 00000001"}}},
       {"NoEndRecord", FirstHalfEndingWith({kRecord}, kRecord, {kRecord}), std::nullopt, {noEnd}},
+      {"StartAddressesInBothHalves",
+       FirstHalfEndingWith({test::HexRecord(0x05, 0, {8, 0, 1, 0}), kRecord}, kRecord,
+                           {test::HexRecord(0x04, 0, {0}), test::HexRecord(0x05, 0, {8, 0, 2, 0}), kEndRecord}),
+       std::nullopt,
+       {{4,
+         "this extended linear address record is ignored: it must hold 2 bytes at offset 0000, it holds 1 byte at offset "
+         "0000"},
+        {5, "this start address record gives 08000200, line 1 gave 08000100; the last one counts"}}},
       {"NulInTheSecondHalf",
        HexText({kRecord, kRecord, kRecord}) + "\0"s + HexText({kEndRecord}),
        LoadFailure{4, "a NUL byte at offset 57 (0x39) ends the text before an end record"},
@@ -525,6 +533,42 @@ TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
     EXPECT_EQ(splitRead.failure(), lineRead.failure()) << c.name;
     EXPECT_EQ(splitRead.warnings(), lineRead.warnings()) << c.name;
     EXPECT_EQ(RunsOf(split), RunsOf(byLine)) << c.name;
+    EXPECT_EQ(split.startAddress(), byLine.startAddress()) << c.name;
+  }
+}
+
+// Start segment (03: CS * 16 + IP) and start linear (05) address records give the image's
+// start address; the last one counts, and one that gives another address is in doubt.
+TEST(HexReaderTest, StartAddressRecords) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<std::uint32_t> start;
+    std::vector<LoadWarning> warnings;
+  } cases[] = {
+      {"None", {kRecord, kEndRecord}, std::nullopt, {}},
+      {"Linear", {kRecord, test::HexRecord(0x05, 0, {0x08, 0x00, 0x01, 0xC1}), kEndRecord}, 0x080001C1, {}},
+      {"Segment", {test::HexRecord(0x03, 0, {0xF0, 0x00, 0xFF, 0xF0}), kRecord, kEndRecord}, 0xFFFF0, {}},
+      {"SegmentAbove1MiB", {test::HexRecord(0x03, 0, {0xFF, 0xFF, 0x00, 0x10}), kEndRecord}, 0x100000, {}},
+      {"AddressZero", {kRecord, test::HexRecord(0x05, 0, {0, 0, 0, 0}), kEndRecord}, 0, {}},
+      {"TheSameTwice",
+       {test::HexRecord(0x05, 0, {0, 0, 1, 0}), kRecord, test::HexRecord(0x03, 0, {0, 0x10, 0, 0}), kEndRecord},
+       0x100,
+       {}},
+      {"Misshapen",
+       {test::HexRecord(0x05, 0, {0, 0, 1}), test::HexRecord(0x03, 2, {0, 0, 1, 0}), kRecord, kEndRecord},
+       std::nullopt,
+       {{1, "this start linear address record is ignored: it must hold 4 bytes at offset 0000, it holds 3 bytes at offset 0000"},
+        {2,
+         "this start segment address record is ignored: it must hold 4 bytes at offset 0000, it holds 4 bytes at offset "
+         "0002"}}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    const ReadResult read = ReadHexText(HexText(c.lines), image, 0);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(image.startAddress(), c.start) << c.name;
+    EXPECT_EQ(read.warnings(), c.warnings) << c.name;
   }
 }
 

@@ -131,6 +131,92 @@ TEST(HexWriterTest, ReadingTheOutputBackGivesTheSameImage) {
   EXPECT_EQ(test::RunsOf(fromBin), test::RunsOf(bin));
 }
 
+std::vector<std::string> Lines(const FirmwareImage& image, const RecordLayout& layout) {
+  const std::string text = test::AsString(FormatHexText(image, layout).bytes());
+  const auto views = platform::SplitLines(text);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+// 20 bytes from 0xFFF8 across the first 64 KiB boundary, 3 bytes at 0x10023; start 0x12345.
+FirmwareImage AcrossTheFirstBoundary() {
+  FirmwareImage image = test::RecordImage({{0xFFF8, Sequence(0, 20)}, {0x10023, {0xA, 0xB, 0xC}}});
+  image.SetStartAddress(0x12345);
+  return image;
+}
+
+TEST(HexWriterTest, LayoutsOfRecordLengthAlignmentAddressingAndStartAddress) {
+  using Start = StartAddressChoice::Kind;
+  const std::string linear1 = test::LinearAddressRecord(1);
+  const std::string segment1000 = test::SegmentAddressRecord(0x1000);
+  const struct {
+    const char* name;
+    RecordLayout layout;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Default",
+       {},
+       {DataRecord(0xFFF8, Sequence(0, 16)), linear1, DataRecord(0x0008, Sequence(16, 4)), DataRecord(0x0023, {0xA, 0xB, 0xC}),
+        kEndRecord}},
+      {"Records of 32 bytes, one across the boundary",
+       {.recordBytes = 32},
+       {DataRecord(0xFFF8, Sequence(0, 20)), linear1, DataRecord(0x0023, {0xA, 0xB, 0xC}), kEndRecord}},
+      {"Aligned records of 8 bytes",
+       {.recordBytes = 8, .alignRecords = true},
+       {DataRecord(0xFFF8, Sequence(0, 8)), linear1, DataRecord(0x0000, Sequence(8, 8)), DataRecord(0x0008, Sequence(16, 4)),
+        DataRecord(0x0023, {0xA, 0xB, 0xC}), kEndRecord}},
+      {"Aligned records of 3 bytes",
+       {.recordBytes = 3, .alignRecords = true},
+       {DataRecord(0xFFF8, {0}), DataRecord(0xFFF9, {1, 2, 3}), DataRecord(0xFFFC, {4, 5, 6}), DataRecord(0xFFFF, {7, 8, 9}),
+        linear1, DataRecord(0x0002, {10, 11, 12}), DataRecord(0x0005, {13, 14, 15}), DataRecord(0x0008, {16, 17, 18}),
+        DataRecord(0x000B, {19}), DataRecord(0x0023, {0xA, 0xB, 0xC}), kEndRecord}},
+      {"Segment addressing ends records at 64 KiB",
+       {.recordBytes = 32, .hexAddressing = HexAddressing::kSegment},
+       {DataRecord(0xFFF8, Sequence(0, 8)), segment1000, DataRecord(0x0000, Sequence(8, 12)), DataRecord(0x0023, {0xA, 0xB, 0xC}),
+        kEndRecord}},
+      {"Kept start address, linear",
+       {.start = StartAddressChoice{Start::kKeep}},
+       {DataRecord(0xFFF8, Sequence(0, 16)), linear1, DataRecord(0x0008, Sequence(16, 4)), DataRecord(0x0023, {0xA, 0xB, 0xC}),
+        test::HexRecord(0x05, 0, {0x00, 0x01, 0x23, 0x45}), kEndRecord}},
+      {"Given start address, segment",
+       {.start = StartAddressChoice{Start::kGiven, 0xF1234}, .hexAddressing = HexAddressing::kSegment},
+       {DataRecord(0xFFF8, Sequence(0, 8)), segment1000, DataRecord(0x0000, Sequence(8, 12)), DataRecord(0x0023, {0xA, 0xB, 0xC}),
+        test::HexRecord(0x03, 0, {0xF0, 0x00, 0x12, 0x34}), kEndRecord}},
+      {"No start address",
+       {.start = StartAddressChoice{Start::kNone}},
+       {DataRecord(0xFFF8, Sequence(0, 16)), linear1, DataRecord(0x0008, Sequence(16, 4)), DataRecord(0x0023, {0xA, 0xB, 0xC}),
+        kEndRecord}},
+  };
+  for (const auto& c : cases) {
+    const FirmwareImage image = AcrossTheFirstBoundary();
+    ASSERT_EQ(HexLayoutProblem(image, c.layout), std::nullopt) << c.name;
+    EXPECT_EQ(Lines(image, c.layout), c.lines) << c.name;
+    // Every layout reads back as the same bytes.
+    EXPECT_EQ(test::RunsOf(HexImage(test::AsString(FormatHexText(image, c.layout).bytes()))), test::RunsOf(image)) << c.name;
+  }
+  EXPECT_EQ(test::AsString(FormatHexText(BinImage({1}), {.lineEnd = LineEnd::kLf}).bytes()),
+            DataRecord(0, {1}) + "\n" + kEndRecord + "\n");
+}
+
+TEST(HexWriterTest, LayoutsThatCannotHoldTheImage) {
+  using Start = StartAddressChoice::Kind;
+  const RecordLayout segment{.hexAddressing = HexAddressing::kSegment};
+  const struct {
+    FirmwareImage image;
+    RecordLayout layout;
+    std::string problem;
+  } cases[] = {
+      {BinImage({1}), {.recordBytes = 0}, "a HEX record holds 1 to 255 data bytes, not 0"},
+      {BinImage({1}), {.recordBytes = 256}, "a HEX record holds 1 to 255 data bytes, not 256"},
+      {BinImage({1, 2}, 0xFFFFF), segment, "extended segment addresses reach up to 000FFFFF; the image reaches 00100000"},
+      {BinImage({1}),
+       {.start = StartAddressChoice{Start::kGiven, 0x100000}, .hexAddressing = HexAddressing::kSegment},
+       "a start segment address record reaches up to 000FFFFF, not the start address 00100000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HexLayoutProblem(c.image, c.layout), c.problem);
+  EXPECT_EQ(HexLayoutProblem(BinImage({1, 2}, 0xFFFFE), segment), std::nullopt);
+  EXPECT_EQ(HexLayoutProblem(BinImage({1}), {.recordBytes = 255}), std::nullopt);
+}
+
 TEST(HexWriterTest, SaveHexFileWritesTheText) {
   test::TempDir dir;
   const FirmwareImage image = BinImage({1, 2, 3});

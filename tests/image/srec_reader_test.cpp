@@ -160,6 +160,20 @@ TEST(SrecReaderTest, DataRecordsOfEachAddressWidth) {
   }
 }
 
+// The end record's field is the start address; 0 is how a file without one ends.
+TEST(SrecReaderTest, TheEndRecordGivesTheStartAddress) {
+  const struct {
+    int type;
+    std::uint32_t field;
+    std::optional<std::uint32_t> start;
+  } cases[] = {{9, 0x0100, 0x0100}, {8, 0x123456, 0x123456}, {7, 0x08000145, 0x08000145}, {7, 0, std::nullopt}};
+  for (const auto& c : cases) {
+    FirmwareImage image;
+    ASSERT_TRUE(ReadSrecText(test::SrecRecord(1, 0x0100, {1}) + "\n" + test::SrecRecord(c.type, c.field, {}) + "\n", image, 0));
+    EXPECT_EQ(image.startAddress(), c.start) << c.type;
+  }
+}
+
 // A count record holds the number modulo its field's range, as srec_cat reads it.
 TEST(SrecReaderTest, CountRecordsWrapAtTheirWidth) {
   std::string text;

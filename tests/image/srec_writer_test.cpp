@@ -83,6 +83,67 @@ TEST(SrecWriterTest, ReadsBackAsTheSameImage) {
   EXPECT_EQ(test::RunsOf(reread), test::RunsOf(image));
 }
 
+TEST(SrecWriterTest, LayoutsOfTypeCountStartAddressAndRecords) {
+  using Start = StartAddressChoice::Kind;
+  FirmwareImage image = test::RecordImage({{0x0100, Sequence(0, 20)}});
+  image.SetStartAddress(0x0105);
+  const struct {
+    const char* name;
+    RecordLayout layout;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Default: the image's start address in the end record",
+       {},
+       {kHeader, SrecRecord(1, 0x0100, Sequence(0, 16)), SrecRecord(1, 0x0110, Sequence(16, 4)), SrecRecord(5, 2, {}),
+        SrecRecord(9, 0x0105, {})}},
+      {"S3 records without a start address",
+       {.start = StartAddressChoice{Start::kNone}, .srecType = SrecType::kS3},
+       {kHeader, SrecRecord(3, 0x0100, Sequence(0, 16)), SrecRecord(3, 0x0110, Sequence(16, 4)), SrecRecord(5, 2, {}),
+        SrecRecord(7, 0, {})}},
+      {"S2 records of 250 bytes without a count",
+       {.recordBytes = 250, .srecType = SrecType::kS2, .srecCount = false},
+       {kHeader, SrecRecord(2, 0x0100, Sequence(0, 20)), SrecRecord(8, 0x0105, {})}},
+      {"Aligned records of 8 bytes",
+       {.recordBytes = 8, .alignRecords = true},
+       {kHeader, SrecRecord(1, 0x0100, Sequence(0, 8)), SrecRecord(1, 0x0108, Sequence(8, 8)),
+        SrecRecord(1, 0x0110, Sequence(16, 4)), SrecRecord(5, 3, {}), SrecRecord(9, 0x0105, {})}},
+      // The smallest type that holds the start address too.
+      {"Given start address beyond S1",
+       {.start = StartAddressChoice{Start::kGiven, 0x08000000}},
+       {kHeader, SrecRecord(3, 0x0100, Sequence(0, 16)), SrecRecord(3, 0x0110, Sequence(16, 4)), SrecRecord(5, 2, {}),
+        SrecRecord(7, 0x08000000, {})}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SrecLayoutProblem(image, c.layout), std::nullopt) << c.name;
+    EXPECT_EQ(test::AsString(FormatSrecText(image, c.layout).bytes()), Lines(c.lines)) << c.name;
+  }
+  EXPECT_EQ(test::AsString(FormatSrecText(test::BinImage({1}), {.lineEnd = LineEnd::kLf}).bytes()),
+            kHeader + "\n" + SrecRecord(1, 0, {1}) + "\n" + SrecRecord(5, 1, {}) + "\n" + SrecRecord(9, 0, {}) + "\n");
+}
+
+TEST(SrecWriterTest, LayoutsThatCannotHoldTheImage) {
+  using Start = StartAddressChoice::Kind;
+  FirmwareImage started = test::BinImage({1});
+  started.SetStartAddress(0x10000);
+  const struct {
+    const FirmwareImage& image;
+    RecordLayout layout;
+    std::string problem;
+  } cases[] = {
+      {started, {.recordBytes = 0}, "an S2 record holds 1 to 251 data bytes, not 0"},
+      {started, {.recordBytes = 251, .srecType = SrecType::kS3}, "an S3 record holds 1 to 250 data bytes, not 251"},
+      {started,
+       {.recordBytes = 253, .start = StartAddressChoice{Start::kNone}},
+       "an S1 record holds 1 to 252 data bytes, not 253"},
+      {started, {.srecType = SrecType::kS1}, "the end record of S1 records holds up to 0000FFFF, not the start address 00010000"},
+      {test::BinImage({1, 2}, 0xFFFFFF),
+       {.srecType = SrecType::kS2},
+       "S2 records reach up to 00FFFFFF; the image reaches 01000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SrecLayoutProblem(c.image, c.layout), c.problem);
+  EXPECT_EQ(SrecLayoutProblem(started, {.recordBytes = 252, .start = StartAddressChoice{Start::kNone}}), std::nullopt);
+}
+
 TEST(SrecWriterTest, SaveSrecFileReplacesTheFileWhole) {
   test::TempDir dir;
   const FirmwareImage image = test::BinImage({1, 2, 3}, 0x20);

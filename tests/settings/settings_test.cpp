@@ -22,7 +22,8 @@ TEST(SettingsTest, FirstRunGivesDefaultsAndWritesEveryKey) {
   WriteSettings(path, defaults);
   EXPECT_EQ(test::ReadFile(path),
             "[Options]\r\nFile1=\r\nFile2=\r\nFormat1=0\r\nFormat2=0\r\nFill1=00\r\nFill2=00\r\nCompare=0\r\n"
-            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nLeft=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
+            "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\nOffset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
+            "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\n"
             "View=0\r\nLanguage=\r\nCompareOnChange=0\r\nLenientHex=0\r\nSummaryChecksum=\r\n");
 }
 
@@ -41,7 +42,9 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
   EXPECT_FALSE(read.blocks[1].fromLowest);
   EXPECT_EQ(read.language, "en");
 
-  WindowSettings written{{{{"固件 v1.hex", 2, "FF", "0x08000000", true}, {"firmware/b.bin", -1, "", "zz", false}}}, 1};
+  WindowSettings written{{{{"固件 v1.hex", 2, "FF", "0x08000000", true, "-0x80000", "0x08000000+0x4000, 0x08010000..0x0801FFFF"},
+                           {"firmware/b.bin", -1, "", "zz", false}}},
+                         1};
   written.language = "zh";
   written.compareOnChange = true;
   written.lenientHex = true;
@@ -54,6 +57,8 @@ TEST(SettingsTest, ValuesComeBackAsStored) {
     EXPECT_EQ(read.blocks[b].fill, written.blocks[b].fill);
     EXPECT_EQ(read.blocks[b].base, written.blocks[b].base);
     EXPECT_EQ(read.blocks[b].fromLowest, written.blocks[b].fromLowest);
+    EXPECT_EQ(read.blocks[b].offset, written.blocks[b].offset);
+    EXPECT_EQ(read.blocks[b].crop, written.blocks[b].crop);
   }
   EXPECT_EQ(read.compare, 1);
   EXPECT_EQ(read.language, "zh");

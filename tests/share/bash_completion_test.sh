@@ -106,10 +106,13 @@ expect "hex hexdump" duomira-cli convert fw-v1.hex out.bin --to = h
 # The value of an option and a flag before them are no operands; "-" is one.
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare --fill1 FF fw-v1.hex ""
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare -q --with-lines fw-v1.hex ""
-expect "--fill1 --fill2" duomira-cli compare - fw-v1.hex --fil
+expect "--fill-range1 --fill-range2 --fill1 --fill2" duomira-cli compare - fw-v1.hex --fill
 # An option given is not offered again; after "--" every word is an operand.
-expect "--fill2" duomira-cli compare fw-v1.hex fw-v2.hex --fill1 00 --fil
+expect "--fill-range1 --fill-range2 --fill2" duomira-cli compare fw-v1.hex fw-v2.hex --fill1 00 --fill
 expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli compare -- --odd ""
+# The inputs of merge: files after each one, the options of an input again after the next.
+expect "fw-v1.hex fw-v2.hex notes.txt" duomira-cli merge fw-v1.hex ""
+expect "--offset" duomira-cli merge fw-v1.hex --offset 1 fw-v2.hex --offs
 # A fill value is a byte in hexadecimal, which no list can offer.
 expect "" duomira-cli compare fw-v1.hex fw-v2.hex --fill1 ""
 expect "lowest" duomira-cli convert fw-v1.hex out.bin --base l

@@ -41,8 +41,9 @@ check '--fill=[The byte that stands for the addresses INPUT leaves undefined, wh
 check '--dfuse-device=[The USB vendor and product IDs, hexadecimal, that a DfuSe output'"'"'s suffix names: VID:PID, those INPUT named, else 0483:DF11 (the STM32 system bootloader).]:DEVICE: ' convert
 check '1:FILE1:_files' compare
 check '2:OUTPUT:_files' convert
-check '1::COMMAND:(compare convert info dump checksum help)' help
+check '1::COMMAND:(compare convert merge info dump checksum help)' help
 check '--endian=[The byte order of the stored value.]:ORDER:(little big)' 'checksum verify'
 check '--width=[The bytes of the stored value at --at: 1 to 8, or 32 for a SHA-256 digest.]:N: ' 'checksum identify'
 check '*--algorithm=[The algorithm, by its name or an alias in any letter case (CRC-32, CRC-16/CCITT-FALSE, CRC-16/MODBUS, CRC-32/MPEG-2, CRC-8/SMBUS, CRC-32/STM32, SUM-8/NEG, FLETCHER-16, ADLER-32, SHA-256, ...; checksum --list lists them all), or a CRC model by its parameters: width=32 poly=0x04c11db7 init=0xffffffff refin=false refout=false xorout=0 (check= and residue= are checked where given).]:NAME: ' checksum
+check '*:INPUT...:_files' merge
 exit $((failures > 0))

@@ -47,6 +47,7 @@ class ElfFile {
   void Add(const Symbol& symbol) { symbols_.push_back(symbol); }
   // Leaves out the section headers altogether (e_shoff 0).
   void WithoutSectionHeaders() { withSections_ = false; }
+  void SetEntry(std::uint64_t entry) { entry_ = entry; }
 
   std::string Bytes() const {
     std::vector<std::uint8_t> file = content_;
@@ -133,11 +134,11 @@ class ElfFile {
                                         0,
                                         0};
     const int word = is64_ ? 8 : 4;
-    // An ARM executable, version 1, entry 0, then the tables, flags and sizes.
+    // An ARM executable, version 1, the entry, then the tables, flags and sizes.
     Put(header, {{2, 2},
                  {2, 40},
                  {4, 1},
-                 {word, 0},
+                 {word, entry_},
                  {word, segments_.empty() ? 0 : programAt},
                  {word, withSections_ ? sectionAt : 0},
                  {4, 0},
@@ -181,6 +182,7 @@ class ElfFile {
   bool is64_;
   bool bigEndian_;
   bool withSections_ = true;
+  std::uint64_t entry_ = 0;
   std::vector<std::uint8_t> content_;
   std::vector<Segment> segments_;
   std::vector<Section> sections_;

@@ -44,6 +44,16 @@ inline image::FirmwareImage HexImage(const std::string& text, std::uint8_t fill 
   return image;
 }
 
+using Runs = std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>;
+
+// An image of records that defines the given runs (in any order; a later one wins).
+inline image::FirmwareImage RecordImage(const Runs& runs, std::uint8_t fill = 0xFF,
+                                        image::FileFormat format = image::FileFormat::kHex) {
+  image::ImageBuilder builder;
+  for (const auto& [start, bytes] : runs) builder.Define(start, bytes);
+  return std::move(builder).Build(format, fill);
+}
+
 // The defined bytes of an image as address -> value.
 inline std::map<std::uint32_t, std::uint8_t> Defined(const image::FirmwareImage& image) {
   std::map<std::uint32_t, std::uint8_t> defined;
@@ -52,8 +62,6 @@ inline std::map<std::uint32_t, std::uint8_t> Defined(const image::FirmwareImage&
   }
   return defined;
 }
-
-using Runs = std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>;
 
 // The runs of an image as (start, bytes).
 inline Runs RunsOf(const image::FirmwareImage& image) {
