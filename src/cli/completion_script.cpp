@@ -52,7 +52,7 @@ std::string FirstSentence(const std::string& text) {
   return end == std::string::npos ? text : text.substr(0, end + 1);
 }
 
-// A description inside an _arguments spec, where brackets mean something.
+// A description inside an _arguments option form, where brackets mean something.
 std::string ZshDescription(const std::string& text) {
   std::string escaped;
   for (const char c : FirstSentence(text)) {
@@ -64,10 +64,10 @@ std::string ZshDescription(const std::string& text) {
 
 std::string ZshOptionSpec(const Option& option) {
   const std::string longName = "--" + option.name + (option.TakesValue() ? "=" : "");
-  std::string spec = option.repeatable || option.perOperand ? "*" : "";
+  std::string prefix = option.repeatable || option.perOperand ? "*" : "";
   std::string names = longName;
   if (option.shortName != 0) {
-    spec = "(-" + std::string(1, option.shortName) + " --" + option.name + ")";
+    prefix = "(-" + std::string(1, option.shortName) + " --" + option.name + ")";
     names = "{-" + std::string(1, option.shortName) + "," + longName + "}";
   }
   std::string body = "[" + ZshDescription(option.description) + "]";
@@ -76,8 +76,8 @@ std::string ZshOptionSpec(const Option& option) {
     body += ":" + option.valueName + ":" + (values == "@files" ? "_files" : values.empty() ? " " : "(" + values + ")");
   }
   // A brace list must stay outside the quotes for the shell to expand it.
-  if (option.shortName != 0) return ShellQuoted(spec) + names + ShellQuoted(body);
-  return ShellQuoted(spec + names + body);
+  if (option.shortName != 0) return ShellQuoted(prefix) + names + ShellQuoted(body);
+  return ShellQuoted(prefix + names + body);
 }
 
 // The _arguments call for a command's options and operands, each line after `indent`.

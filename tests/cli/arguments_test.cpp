@@ -24,7 +24,7 @@ Command TestCommand() {
       .operands = {{"INPUT"}, {"MORE", ValueKind::kFile, true}},
       .options = {
           {.name = "output", .shortName = 'o', .kind = ValueKind::kFile, .valueName = "OUT"},
-          {.name = "ignore", .kind = ValueKind::kText, .valueName = "SPEC", .repeatable = true},
+          {.name = "ignore", .kind = ValueKind::kText, .valueName = "RANGE", .repeatable = true},
           {.name = "overlap",
            .kind = ValueKind::kChoice,
            .valueName = "RULE",

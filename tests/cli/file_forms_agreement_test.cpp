@@ -1,7 +1,7 @@
 // The new forms against tools that read and write them independently of us: srec_cat
 // (package srecord) for TI-TXT, Verilog memory files and C arrays, the host's C compiler for
 // the arrays we write, a UF2 parser and a DfuSe writer in Python written from the formats'
-// specifications, and dfu-suffix (package dfu-util) for the DFU suffix and its CRC.
+// published layouts, and dfu-suffix (package dfu-util) for the DFU suffix and its CRC.
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST_P(FileFormsAgreementTest, CArraysCompiled) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, FileFormsAgreementTest, ::testing::ValuesIn(Fixtures()),
                          [](const auto& info) { return info.param.name; });
 
-// The UF2 layout as its specification sets it, checked by a parser of its own: the size a
+// The UF2 layout as its format document sets it, checked by a parser of its own: the size a
 // multiple of 512, both magic numbers at the start and one at the end of every block, blocks
 // numbered 0 to their count - 1, the family flag and ID, payloads of 256 bytes at addresses
 // aligned to 256 in ascending order. It prints the payloads, which must be the image's bytes

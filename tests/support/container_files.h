@@ -1,6 +1,6 @@
 #pragma once
 
-// UF2 blocks and DfuSe files built field by field, as their specifications lay them out, so
+// UF2 blocks and DfuSe files built field by field, as their published layouts have them, so
 // that tests can make any file, broken ones included.
 
 #include <zlib.h>
