@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Loads the zsh completion of duomira-cli (the file given) into zsh with the completion
-# system's helpers stubbed, so that each command's _arguments call shows its specs, and
+# system's helpers stubbed, so that each command's _arguments call shows its forms, and
 # checks that they are well formed and offer each option's values.
 #   zsh_completion_test.sh COMPLETION
 set -uo pipefail
@@ -11,9 +11,9 @@ if ! command -v zsh >/dev/null; then
 fi
 zsh -n "$completion" || exit 1
 
-# specs COMMAND [WORD]: the specs the completion hands to _arguments for the command (a
+# forms COMMAND [WORD]: the forms the completion hands to _arguments for the command (a
 # subcommand's words after it), one a line.
-specs() {
+forms() {
   zsh -f -c '
     _arguments() { print -rl -- "$@"; }
     _describe() { print -l -- "describe:$*"; }
@@ -26,10 +26,10 @@ specs() {
 
 failures=0
 check() {
-  local spec=$1 command=$2
-  if ! grep -qxF -- "$spec" <<<"$(specs "$command")"; then
-    echo "for $command, no spec [$spec] among:"
-    specs "$command"
+  local form=$1 command=$2
+  if ! grep -qxF -- "$form" <<<"$(forms "$command")"; then
+    echo "for $command, no form [$form] among:"
+    forms "$command"
     failures=$((failures + 1))
   fi
 }
