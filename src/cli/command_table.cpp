@@ -510,6 +510,7 @@ Command MergeCommand() {
           },
           MergeInputOptions(),
           LayoutOptions(),
+          ImageEditOptions(),
       })),
       .run = RunMerge,
   };

@@ -1,6 +1,7 @@
 #include "cli/merge_command.h"
 
 #include "cli/cli.h"
+#include "cli/image_edit_options.h"
 #include "cli/image_options.h"
 #include "cli/inputs.h"
 #include "cli/option_checks.h"
@@ -89,7 +90,7 @@ int RunMerge(const Command& self, const Arguments& arguments, Outputs& outputs) 
     return image;
   };
   const std::uint8_t gapFill = image::ParseFill(arguments.Value("gap-fill")).value_or(0);
-  const std::optional<operations::MergedFiles> merged =
+  std::optional<operations::MergedFiles> merged =
       operations::MergeFiles(inputs, PolicyNamed(arguments.Value("overlap")), gapFill, sink, load);
   if (inapplicable) return UsageError(outputs.err, {*inapplicable, {}, false}, self);
   if (!merged) return kExitFailure;
@@ -100,6 +101,8 @@ int RunMerge(const Command& self, const Arguments& arguments, Outputs& outputs) 
   if (keepStart) {
     for (const std::string& line : merged->startDisagreements) outputs.err.Line(line);
   }
+  // Fields go into the merged image: a checksum covers every input's bytes.
+  if (!EditImageByOptions(self, arguments, merged->image, outputs)) return kExitFailure;
 
   std::uint32_t binBase = 0;
   if (*target == image::FileFormat::kBin) {

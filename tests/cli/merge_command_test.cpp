@@ -230,5 +230,20 @@ TEST_F(MergeTest, InputOptionsAndTheirErrors) {
   }
 }
 
+// A checksum inserted by merge covers the bytes of every input, and checksum verify finds it.
+TEST_F(MergeTest, AChecksumCoversEveryInput) {
+  const std::string boot = Hex("boot.hex", {DataRecord(0x0000, {1, 2, 3, 4})});
+  const std::string app = Hex("app.hex", {DataRecord(0x0004, {5, 6, 7, 8})});
+  const std::string out = dir.File("out.hex");
+  const CliRun run = test::RunCliWith({"merge", boot, app, "-o", out, "--insert-checksum", "CRC-32:0..7@8:big", "-q"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  // CRC-32 of 01..08, stored big-endian after them.
+  EXPECT_EQ(test::ReadFile(out),
+            HexText({DataRecord(0x0000, {1, 2, 3, 4, 5, 6, 7, 8, 0x3F, 0xCA, 0x88, 0xC5}), test::kEndRecord}));
+  const CliRun verified =
+      test::RunCliWith({"checksum", "verify", out, "--algorithm", "CRC-32", "--range", "0..7", "--at", "8", "--endian", "big"});
+  EXPECT_EQ(verified.status, kExitSuccess) << verified.out << verified.err;
+}
+
 }  // namespace
 }  // namespace duomira::cli
