@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cassert>
 #include <cstring>
 
 #include "app/background_work.h"
@@ -116,11 +115,12 @@ MainWindow::MainWindow(UiService& service, std::string settingsPath, std::string
   setObjectName(QStringLiteral("mainWindow"));
   const QString allFiles = QStringLiteral("All Files(*.*)|*.*");
   const QString srecFiles = FormatFilterPair("S-Record Files(*.s19;*.srec;*.mot)", image::FileFormat::kSrec);
-  binSaveDialog_ = {
+  // The window's save buttons write these three forms only.
+  saveDialogs_[image::FileFormat::kBin] = {
       true, CaseBlindNameFilters(QStringLiteral("Bin Files(*.BIN)|*.BIN|All Files(*.*)|*.*")), QStringLiteral("BIN"), {}, {}};
-  hexSaveDialog_ = {
+  saveDialogs_[image::FileFormat::kHex] = {
       true, CaseBlindNameFilters(QStringLiteral("Hex Files(*.HEX)|*.HEX|All Files(*.*)|*.*")), QStringLiteral("HEX"), {}, {}};
-  srecSaveDialog_ = {true, CaseBlindNameFilters(srecFiles + allFiles), QStringLiteral("SREC"), {}, {}};
+  saveDialogs_[image::FileFormat::kSrec] = {true, CaseBlindNameFilters(srecFiles + allFiles), QStringLiteral("SREC"), {}, {}};
   paneSaveDialog_ = {
       true, CaseBlindNameFilters(QStringLiteral("Text Files(*.txt)|*.TXT|All Files(*.*)|*.*")), QStringLiteral("txt"), {}, {}};
   csvDialog_ = {
@@ -599,7 +599,7 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
                       if (!base) return;
                       binBase = *base;
                     }
-                    FileDialogState& dialog = SaveDialogFor(format);
+                    FileDialogState& dialog = saveDialogs_.at(format);
                     dialog.folder = folder;
                     const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
                     if (!chosen) return;
@@ -614,24 +614,6 @@ operations::InputBlock MainWindow::InputsOf(const FileBlockWidget& block) const 
   operations::InputBlock inputs = block.Inputs();
   inputs.file.options.lenientHex = lenientHexBox_->isChecked();
   return inputs;
-}
-
-FileDialogState& MainWindow::SaveDialogFor(image::FileFormat format) {
-  switch (format) {
-    case image::FileFormat::kBin: return binSaveDialog_;
-    case image::FileFormat::kHex: return hexSaveDialog_;
-    case image::FileFormat::kSrec: return srecSaveDialog_;
-    // The window's save buttons write only the three forms above.
-    case image::FileFormat::kElf:
-    case image::FileFormat::kUf2:
-    case image::FileFormat::kDfuse:
-    case image::FileFormat::kTiTxt:
-    case image::FileFormat::kVmem:
-    case image::FileFormat::kCArray:
-    case image::FileFormat::kHexDump: break;
-  }
-  assert(false && "the window saves only BIN, HEX and S-record");
-  return hexSaveDialog_;
 }
 
 void MainWindow::compareImages() { Compare(Trigger::kUser); }

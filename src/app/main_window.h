@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +103,6 @@ class MainWindow : public QWidget {
   void PickFile(FileBlockWidget& block);
   void SaveImageAs(FileBlockWidget& block, image::FileFormat format);
   // The save dialog of a format the window writes: BIN, HEX or S-record.
-  FileDialogState& SaveDialogFor(image::FileFormat format);
   // What a load of the block takes, with the window's own reading options.
   operations::InputBlock InputsOf(const FileBlockWidget& block) const;
   void Compare(Trigger trigger);
@@ -132,9 +132,7 @@ class MainWindow : public QWidget {
   QString homepageLink_;
   TranslatedTexts texts_;
 
-  FileDialogState binSaveDialog_;
-  FileDialogState hexSaveDialog_;
-  FileDialogState srecSaveDialog_;
+  std::map<image::FileFormat, FileDialogState> saveDialogs_;  // by the form a save button writes
   FileDialogState paneSaveDialog_;
   FileDialogState csvDialog_;
   FileDialogState jsonDialog_;

@@ -1,7 +1,8 @@
 #include "compare/difference_report.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
+#include <string>
 
 #include "image/block_messages.h"
 
@@ -70,7 +71,9 @@ std::size_t DifferenceReport::RunOf(std::size_t index) const {
 }
 
 Difference DifferenceReport::At(std::size_t index) const {
-  assert(detail_ == ReportDetail::kLines && index < DifferenceCount());
+  if (detail_ != ReportDetail::kLines || index >= DifferenceCount()) {
+    throw std::out_of_range("no listed difference " + std::to_string(index));
+  }
   const std::size_t global = listedFirst_ + index;
   const Run& run = runs_[RunOf(global)];
   const std::size_t offset = global - run.firstIndex;
@@ -105,7 +108,7 @@ std::size_t DifferenceReport::BodyLineCount() const {
 }
 
 std::string DifferenceReport::BodyLine(std::size_t index) const {
-  assert(index < BodyLineCount());
+  if (index >= BodyLineCount()) throw std::out_of_range("no report line " + std::to_string(index));
   if (DifferenceCount() == 0) return std::string(kNoDifferences);
   if (index == 0) return HeaderLine(width_);
   const Difference d = At(index - 1);

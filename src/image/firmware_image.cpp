@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace duomira::image {
 
@@ -55,14 +57,13 @@ void FirmwareImage::KeepOnly(std::span<const AddressRange> ranges) {
 
 void FirmwareImage::MoveBy(std::int64_t delta) {
   const auto moved = [delta](std::uint32_t address) { return static_cast<std::uint32_t>(address + delta); };
-  for (AddressRun& run : runs_) {
-    assert(run.start + delta >= 0 && run.last() + delta <= 0xFFFFFFFF);
-    run.start = moved(run.start);
+  const auto inside = [delta](std::int64_t address) { return address + delta >= 0 && address + delta <= 0xFFFFFFFF; };
+  const std::optional<AddressRange> whole = range();
+  if ((whole && (!inside(whole->first) || !inside(whole->last))) || (startAddress_ && !inside(*startAddress_))) {
+    throw std::out_of_range("a move by " + std::to_string(delta) + " leaves the address space");
   }
-  if (startAddress_) {
-    assert(*startAddress_ + delta >= 0 && *startAddress_ + delta <= 0xFFFFFFFF);
-    startAddress_ = moved(*startAddress_);
-  }
+  for (AddressRun& run : runs_) run.start = moved(run.start);
+  if (startAddress_) startAddress_ = moved(*startAddress_);
   // A BIN image without bytes keeps a base that would leave the address space.
   if (base_ + delta >= 0 && base_ + delta <= 0xFFFFFFFF) base_ = moved(base_);
   SettleBinKind();

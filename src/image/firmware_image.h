@@ -104,8 +104,9 @@ class FirmwareImage {
   // touching); the others become undefined. The bytes stay where they are: no copy.
   void KeepOnly(std::span<const AddressRange> ranges);
 
-  // Moves every byte, the start address and a BIN image's base by delta. Every defined
-  // address and the start address must stay within the address space.
+  // Moves every byte, the start address and a BIN image's base by delta. Throws
+  // std::out_of_range, moving nothing, when a defined address or the start address would
+  // leave the address space (callers check first and say why).
   void MoveBy(std::int64_t delta);
 
  private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,13 @@ TEST(ImageComparisonTest, LinesByIndexMatchTheLinesInOrder) {
     ASSERT_EQ(inOrder.size(), report.BodyLineCount());
     EXPECT_EQ(report.DifferenceCount() + 1, inOrder.size());
     for (std::size_t i = 0; i < inOrder.size(); ++i) ASSERT_EQ(report.BodyLine(i), inOrder[i]) << i;
+    // Past the end is a failure, never bytes read from beyond the list.
+    EXPECT_THROW(report.BodyLine(inOrder.size()), std::out_of_range);
+    EXPECT_THROW(report.At(report.DifferenceCount()), std::out_of_range);
   }
+  // A report that keeps no lines has none to give by index.
+  const DifferenceReport ranges = CompareImages(bin, hex, CompareMode::kUsedOnly, ReportDetail::kRanges);
+  EXPECT_THROW(ranges.At(0), std::out_of_range);
 }
 
 TEST(ImageComparisonTest, DifferencesEverywhere) {

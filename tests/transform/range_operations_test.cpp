@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,11 @@ TEST(RangeOperationsTest, OffsetMovesBytesAndStartAddressOrNamesWhatWouldLeaveTh
   EXPECT_EQ(Offset(started, -0x8), "an offset of -0x8 moves the start address 00000004 out of the address space");
   EXPECT_EQ(Offset(started, -0x4), std::nullopt);
   EXPECT_EQ(RunsOf(started), (Runs{{0xC, {1}}}));
+  // The image itself refuses a move out of the address space, whatever the caller checked.
+  EXPECT_THROW(started.MoveBy(-0x10), std::out_of_range);
+  EXPECT_THROW(image.MoveBy(0xF7FF0000), std::out_of_range);
+  EXPECT_EQ(RunsOf(started), (Runs{{0xC, {1}}}));
+  EXPECT_EQ(started.startAddress(), 0x0u);
 }
 
 TEST(RangeOperationsTest, FillRangeDefinesOnlyTheUndefinedAddresses) {
