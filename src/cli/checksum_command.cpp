@@ -6,8 +6,6 @@
 #include "checksum/verify_checksum.h"
 #include "cli/cli.h"
 #include "cli/inputs.h"
-#include "cli/option_checks.h"
-#include "cli/stream_message_sink.h"
 #include "image/address_range_parser.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
@@ -27,18 +25,10 @@ struct CoveredInput {
 // status to end with, when it cannot.
 CoveredInput LoadCovered(const Command& self, const Arguments& arguments, Outputs& outputs, int& status) {
   CoveredInput input;
-  status = kExitFailure;
   const image::FileBlock block = InputBlock(arguments, 0, "");
-  StreamMessageSink sink(outputs.err);
-  std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  std::optional<image::LoadedImage> image = LoadSingleInput(self, arguments, block, outputs, status);
   if (!image) return input;
-  ShowWarnings(image->warnings, outputs.err);
-  const Situation situation{{{"FILE", image->format()}}, std::nullopt};
-  if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
-    status = UsageError(outputs.err, {*problem, {}, false}, self);
-    return input;
-  }
-  if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
+  status = kExitFailure;
   if (arguments.Has("range")) {
     const image::ParsedRange parsed = image::ParseAddressRange(arguments.Value("range"));
     if (!parsed.range) {

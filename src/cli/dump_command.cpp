@@ -2,8 +2,6 @@
 
 #include "cli/cli.h"
 #include "cli/inputs.h"
-#include "cli/option_checks.h"
-#include "cli/stream_message_sink.h"
 #include "image/address_range_parser.h"
 #include "image/hex_dump_writer.h"
 
@@ -18,15 +16,9 @@ int RunDump(const Command& self, const Arguments& arguments, Outputs& outputs) {
     range = parsed.range;
   }
   const image::FileBlock block = InputBlock(arguments, 0, "");
-  StreamMessageSink sink(outputs.err);
-  const std::optional<image::LoadedImage> image = LoadInput(block, sink);
-  if (!image) return kExitFailure;
-  ShowWarnings(image->warnings, outputs.err);
-  const Situation situation{{{"FILE", image->format()}}, std::nullopt};
-  if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
-    return UsageError(outputs.err, {*problem, {}, false}, self);
-  }
-  if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
+  int status = kExitFailure;
+  const std::optional<image::LoadedImage> image = LoadSingleInput(self, arguments, block, outputs, status);
+  if (!image) return status;
   if (outputs.quiet) return kExitSuccess;
   image::WriteHexDump(*image, outputs.out, range);
   outputs.out.Flush();

@@ -1,6 +1,9 @@
 #include "cli/inputs.h"
 
+#include "cli/cli.h"
 #include "cli/form_option_parsing.h"
+#include "cli/option_checks.h"
+#include "cli/stream_message_sink.h"
 #include "image/format_guess.h"
 #include "image/format_table.h"
 #include "platform/stream_input.h"
@@ -66,6 +69,23 @@ std::optional<std::string> InputFormatHint(const image::FileBlock& block, const 
   if (look.format == image::FileFormat::kBin) return std::nullopt;
   return block.fileName + ": read as BIN, but looks like " + Described(look.format) + "; use --" + formatOption + " " +
          std::string(look.name);
+}
+
+std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
+                                                  Outputs& outputs, int& status) {
+  status = kExitFailure;
+  StreamMessageSink sink(outputs.err);
+  std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  if (!image) return image;
+  ShowWarnings(image->warnings, outputs.err);
+  const Situation situation{{{"FILE", image->format()}}, std::nullopt};
+  if (const std::optional<std::string> problem = FindInapplicableOption(self, arguments, situation)) {
+    status = UsageError(outputs.err, {*problem, {}, false}, self);
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> hint = InputFormatHint(block, *image, "format")) Hint(outputs, *hint);
+  status = kExitSuccess;
+  return image;
 }
 
 void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err) {

@@ -27,6 +27,12 @@ image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::
 // content decides (Intel HEX, S-record, ELF, else BIN).
 std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink);
 
+// The one FILE of info, dump and checksum, loaded: its warnings told, the command's options
+// checked against its form, and a hint where its extension probably misled. nullopt, with
+// the status to end with in `status`, when the load failed or an option does not apply.
+std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
+                                                  Outputs& outputs, int& status);
+
 // Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
 void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
 
