@@ -1,7 +1,7 @@
 #include "image/hex_writer.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
@@ -49,7 +49,7 @@ std::size_t ExpectedTextSize(const FirmwareImage& image, const RecordLayout& lay
 
 // Writes the records of the image, the end record last.
 void WriteRecords(const FirmwareImage& image, const RecordLayout& layout, platform::TextSink& out) {
-  assert(!HexLayoutProblem(image, layout));
+  if (const std::optional<std::string> problem = HexLayoutProblem(image, layout)) throw std::invalid_argument(*problem);
   const bool segmented = layout.hexAddressing == HexAddressing::kSegment;
   const std::uint8_t addressType = segmented ? 0x02 : 0x04;
   platform::LineBatch lines(out, LongestLine(layout.recordBytes));

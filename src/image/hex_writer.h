@@ -23,8 +23,8 @@ std::optional<std::string> HexLayoutProblem(const FirmwareImage& image, const Re
 // segment addressing (records then end at each 64 KiB boundary, which an offset within a
 // segment cannot cross), a start address record (05 with linear, 03 with segment
 // addressing) before the end record, and LF. Undefined addresses are never written, so the
-// fill has no effect. The layout must pass HexLayoutProblem. Throws PlatformError "Stream
-// read error" when the image maps a file that was cut short meanwhile.
+// fill has no effect. A layout that fails HexLayoutProblem throws std::invalid_argument with its reason before any record is
+// written. Throws PlatformError "Stream read error" when the image maps a file that was cut short meanwhile.
 platform::ByteBuffer FormatHexText(const FirmwareImage& image, const RecordLayout& layout = {});
 
 // FormatHexText written to a file through the safe replace, block by block. Platform

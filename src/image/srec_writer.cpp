@@ -1,7 +1,7 @@
 #include "image/srec_writer.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <string_view>
 
 #include "image/hex_digits.h"
@@ -67,7 +67,7 @@ std::size_t ExpectedTextSize(const FirmwareImage& image, const RecordLayout& lay
 }
 
 void WriteRecords(const FirmwareImage& image, const RecordLayout& layout, platform::TextSink& out) {
-  assert(!SrecLayoutProblem(image, layout));
+  if (const std::optional<std::string> problem = SrecLayoutProblem(image, layout)) throw std::invalid_argument(*problem);
   platform::LineBatch lines(out, LongestLine(layout.recordBytes));
   PutRecord(lines, layout.lineEnd, 0, 0, reinterpret_cast<const std::uint8_t*>(kHeader.data()), kHeader.size());
   const int type = DataType(image, layout);

@@ -23,8 +23,8 @@ std::optional<std::string> SrecLayoutProblem(const FirmwareImage& image, const R
 // the data type (S9, S8, S7) with the image's start address (0 where it has none). CR LF
 // after every line. The layout may choose the record length, records aligned to multiples
 // of it, the data type, no count record, the start address and LF. Undefined addresses are
-// never written. The layout must pass SrecLayoutProblem. Throws PlatformError "Stream read
-// error" when the image maps a file that was cut short meanwhile.
+// never written. A layout that fails SrecLayoutProblem throws std::invalid_argument with its reason before any record is written.
+// Throws PlatformError "Stream read error" when the image maps a file that was cut short meanwhile.
 platform::ByteBuffer FormatSrecText(const FirmwareImage& image, const RecordLayout& layout = {});
 
 // FormatSrecText written to a file through the safe replace, block by block. Platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,11 @@ TEST(SrecWriterTest, LayoutsThatCannotHoldTheImage) {
        {.srecType = SrecType::kS2},
        "S2 records reach up to 00FFFFFF; the image reaches 01000000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SrecLayoutProblem(c.image, c.layout), c.problem);
+  for (const auto& c : cases) {
+    EXPECT_EQ(SrecLayoutProblem(c.image, c.layout), c.problem);
+    // The writer refuses such a layout itself, whatever its caller checked.
+    EXPECT_THROW(FormatSrecText(c.image, c.layout), std::invalid_argument) << c.problem;
+  }
   EXPECT_EQ(SrecLayoutProblem(started, {.recordBytes = 252, .start = StartAddressChoice{Start::kNone}}), std::nullopt);
 }
 
