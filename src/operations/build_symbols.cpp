@@ -21,7 +21,7 @@ BuildSymbolsLoad LoadBuildSymbols(const image::FileBlock& block, const image::Fi
     sink.ShowMessage(texts::Fill(texts::kSymbolFileMissing, {block.label}), fileName);
     return {std::nullopt, true};
   }
-  const platform::ByteBuffer content = platform::MapWholeFile(fileName);
+  const platform::ByteBuffer content = platform::LoadWholeFile(fileName);
   symbols::SymbolsRead read = symbols::ReadElfSymbols(content.bytes());
   content.EnsureIntact();
   if (!read.table) {
