@@ -822,7 +822,9 @@ void MainWindow::ExportReport(ExportForm form) {
       [comparison = comparison_, form, target = chosen->toStdString()] {
         platform::ReplaceFileText(target, [&comparison, form](platform::TextSink& text) {
           if (form == ExportForm::kCsv) {
-            compare::WriteCsvReport(comparison->report, text);
+            // With symbols, each line names its place in both builds, as the command line's CSV does.
+            const compare::BuildSymbols symbols = comparison->Symbols();
+            compare::WriteCsvReport(comparison->report, text, std::nullopt, &symbols);
           } else {
             compare::WriteJsonReport(*comparison, text, true);
           }

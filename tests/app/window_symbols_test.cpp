@@ -112,7 +112,7 @@ class WindowSymbolsTest : public test::WindowFixture {
   }
 
   // ELF files bring their own symbols: the view names the places of each row and of the
-  // marked byte, in both builds where they differ, and a variable's initial value in flash.
+  // marked byte, and a variable's initial value in flash; the exported CSV names them too.
   void theViewNamesThePlacesOfTheRowAndOfTheDifference() {
     const auto window = OpenWindow();
     window->show();
@@ -130,6 +130,14 @@ class WindowSymbolsTest : public test::WindowFixture {
     // A byte that is no difference names its place as well.
     view->GoToAddress(0x08000009);
     QCOMPARE(Position(*window)->text(), QStringLiteral("差异 - / 2 · helper+0x1"));
+    // The exported CSV names them as the command line's does.
+    const std::string csv = dir_->File("report.csv");
+    service_.answers = {QString::fromStdString(csv)};
+    emit Pane(*window)->exportCsvRequested();
+    WaitIdle(*window);
+    QCOMPARE(test::ReadFile(csv),
+             std::string("address,file1,file2,kind,symbol1,symbol2\r\n0x08000002,12,EE,both,main+0x2,main+0x2\r\n"
+                         "0x08000010,01,02,both,counter (initial value),counter (initial value)\r\n"));
   }
 
   // The ignore box takes addresses out of the comparison: the count, the list, the view's
