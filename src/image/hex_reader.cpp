@@ -11,6 +11,7 @@
 #include "image/file_content.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
+#include "image/hex_pairs.h"
 #include "image/image_builder.h"
 #include "image/record_text_end.h"
 #include "platform/cancellation.h"
@@ -102,17 +103,10 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   const std::size_t bytes = std::size_t{count} + 5;
   const std::size_t length = 1 + 2 * bytes;
   if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
-  std::uint16_t seen = 0;
-  std::uint8_t sum = 0;
-  for (std::size_t k = 0; k < bytes; ++k) {
-    const std::uint16_t byte = kHighHalf[text[2 * k]] | kLowHalf[text[2 * k + 1]];
-    seen |= byte;
-    record.bytes[k] = static_cast<std::uint8_t>(byte);
-    sum = static_cast<std::uint8_t>(sum + byte);
-  }
-  if (seen >= kBadDigit) return 0;
+  const DecodedPairs decoded = DecodeHexPairs(rest.data() + 1, bytes, record.bytes.data(), DigitCase::kUpper);
+  if (!decoded.digits) return 0;
   record.decoded = bytes;
-  record.sum = sum;
+  record.sum = decoded.sum;
   return length;
 }
 

@@ -1,12 +1,11 @@
 #include "image/srec_reader.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "image/hex_digits.h"
+#include "image/hex_pairs.h"
 #include "image/image_builder.h"
 #include "image/record_text_end.h"
 #include "image/srec_record.h"
@@ -20,29 +19,6 @@ constexpr std::size_t kFrameCharacters = 4;
 
 constexpr auto kHighHalf = HalfByteTable(kHexDigitValue, 4);
 constexpr auto kLowHalf = HalfByteTable(kHexDigitValue, 0);
-
-// The byte of every pair of characters as the pair lies in memory, bit 8 set unless both
-// are digits, so that the fast path decodes a byte with one lookup.
-constexpr std::uint16_t PairIndex(std::size_t first, std::size_t second) {
-  if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(second << 8 | first);
-  return static_cast<std::uint16_t>(first << 8 | second);
-}
-
-// Made when the program starts (a quarter of a millisecond): too large for compilers to
-// evaluate within their limits.
-const auto kPairValue = [] {
-  std::array<std::uint16_t, 65536> table{};
-  for (std::size_t first = 0; first < 256; ++first) {
-    for (std::size_t second = 0; second < 256; ++second) table[PairIndex(first, second)] = kHighHalf[first] | kLowHalf[second];
-  }
-  return table;
-}();
-
-std::uint16_t PairValue(const unsigned char* text) {
-  std::uint16_t index;
-  std::memcpy(&index, text, 2);
-  return kPairValue[index];
-}
 
 struct Record {
   int type = 0;
@@ -72,19 +48,12 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   if (count >= kBadDigit) return 0;
   const std::size_t length = kFrameCharacters + 2 * std::size_t{count};
   if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
-  std::uint16_t seen = 0;
-  auto sum = static_cast<std::uint8_t>(count);
-  for (std::size_t k = 1; k <= count; ++k) {
-    const std::uint16_t byte = PairValue(text + 2 * k);
-    seen |= byte;
-    record.bytes[k] = static_cast<std::uint8_t>(byte);
-    sum = static_cast<std::uint8_t>(sum + byte);
-  }
-  if (seen >= kBadDigit) return 0;
+  const DecodedPairs decoded = DecodeHexPairs(rest.data() + kFrameCharacters, count, record.bytes.data() + 1, DigitCase::kEither);
+  if (!decoded.digits) return 0;
   record.type = rest[1] - '0';
   record.bytes[0] = static_cast<std::uint8_t>(count);
   record.held = count;
-  record.sum = sum;
+  record.sum = static_cast<std::uint8_t>(count + decoded.sum);
   return length;
 }
 
