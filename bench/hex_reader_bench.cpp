@@ -57,7 +57,7 @@ std::string HexText(std::size_t recordSize, bool shuffled) {
 
 constexpr std::size_t kOneThread = std::numeric_limits<std::size_t>::max();
 
-void ReadHex(benchmark::State& state, std::size_t recordSize, bool shuffled, std::size_t twoHalvesFrom = kHexTwoHalvesFrom) {
+void ReadHex(benchmark::State& state, std::size_t recordSize, bool shuffled, std::size_t twoHalvesFrom = kTwoHalvesFrom) {
   const std::string text = HexText(recordSize, shuffled);
   // Each run makes a fresh image, page faults of its memory included, as a load does.
   for (auto _ : state) {

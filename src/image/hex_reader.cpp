@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "image/file_content.h"
 #include "image/hex_digits.h"
@@ -14,7 +11,7 @@
 #include "image/hex_pairs.h"
 #include "image/image_builder.h"
 #include "image/record_text_end.h"
-#include "platform/cancellation.h"
+#include "image/two_halves.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
@@ -298,6 +295,7 @@ struct Pass {
   Forgiven forgiven;      // what lenient reading forgave
   std::optional<StartRecord> firstStart;
   std::optional<StartRecord> lastStart;  // the one that counts
+  std::size_t linesEnd = 0;              // where the lines ran out when nothing ended them: a NUL or the end
 };
 
 // Reads the lines of `text` into the builder up to an end record or the first malformed
@@ -347,6 +345,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
     }
   }
   pass.addressing = addressing;
+  pass.linesEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
   return pass;
 }
 
@@ -403,50 +402,38 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
     whole.read.afterEnd = later.read.afterEnd + offset;
   }
   whole.addressing = later.addressing;
+  whole.linesEnd = later.linesEnd + offset;
 }
 
-// A large text read as two halves on two threads, split after a line feed, which always
-// ends a line. The second half starts from the addressing the first one's last address
-// record sets, which is the one the first half leaves when all its lines are sound. When
-// they are not, or an end record ends the first half, the second half does not count; when
-// the first half leaves another addressing all the same, the second is read again from it.
-// So the outcome is always that of reading line by line.
+// A large text read as two halves on two threads. The second half starts from the
+// addressing the first one's last address record sets, which is the one the first half
+// leaves when all its lines are sound. When they are not, an end record ends the first half
+// or a NUL byte ends its lines, the second half does not count; when the first half leaves
+// another addressing all the same, the second is read again from it. So the outcome is
+// always that of reading line by line.
 Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient) {
-  const std::size_t lineFeed = text.find('\n', text.size() / 2);
-  if (lineFeed == std::string_view::npos) return ReadHexRecords(text, builder, {}, lenient);
-  const std::string_view first = text.substr(0, lineFeed + 1);
-  const std::string_view second = text.substr(lineFeed + 1);
-
-  ImageBuilder secondBuilder;
-  Addressing assumed;
-  Pass secondPass;
-  std::exception_ptr secondFailure;
-  const std::atomic<bool>* stop = platform::CurrentCancellationFlag();
-  std::thread worker([&] {
-    const platform::CancellationScope scope(stop);
-    try {
-      assumed = AddressingBefore(text, first.size(), lenient);
-      secondPass = ReadHexRecords(second, secondBuilder, assumed, lenient);
-    } catch (...) {
-      secondFailure = std::current_exception();
-    }
+  const std::optional<Halves> halves = SplitAtMiddleLine(text);
+  if (!halves) return ReadHexRecords(text, builder, {}, lenient);
+  struct Second {
+    Addressing assumed;
+    ImageBuilder builder;
+    Pass pass;
+  };
+  SecondThread<Second> second([&] {
+    Second later;
+    later.assumed = AddressingBefore(text, halves->first.size(), lenient);
+    later.pass = ReadHexRecords(halves->second, later.builder, later.assumed, lenient);
+    return later;
   });
-  Pass pass;
-  try {
-    pass = ReadHexRecords(first, builder, {}, lenient);
-  } catch (...) {
-    worker.join();
-    throw;
+  Pass pass = ReadHexRecords(halves->first, builder, {}, lenient);
+  if (!pass.result || pass.read.endLine || pass.linesEnd < halves->first.size()) return pass;
+  Second later = second.Join();
+  if (pass.addressing != later.assumed) {
+    later.builder = ImageBuilder();
+    later.pass = ReadHexRecords(halves->second, later.builder, pass.addressing, lenient);
   }
-  worker.join();
-  if (!pass.result || pass.read.endLine) return pass;
-  if (secondFailure) std::rethrow_exception(secondFailure);
-  if (pass.addressing != assumed) {
-    secondBuilder = ImageBuilder();
-    secondPass = ReadHexRecords(second, secondBuilder, pass.addressing, lenient);
-  }
-  builder.Append(std::move(secondBuilder));
-  AppendPass(pass, secondPass, first.size());
+  builder.Append(std::move(later.builder));
+  AppendPass(pass, later.pass, halves->first.size());
   return pass;
 }
 
@@ -455,11 +442,8 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient)
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
                        HexLines rules) {
   const bool lenient = rules == HexLines::kLenient;
-  // The lines end at the first NUL, in either half.
-  const std::string_view lines = text.substr(0, std::min(text.size(), text.find('\0')));
   ImageBuilder builder;
-  Pass pass =
-      lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder, lenient) : ReadHexRecords(lines, builder, {}, lenient);
+  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder, lenient) : ReadHexRecords(text, builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
   if (pass.lastStart) image.SetStartAddress(pass.lastStart->address);
