@@ -38,12 +38,12 @@ std::string RecordLine(std::uint8_t type, std::uint16_t offset, const std::uint8
 
 // A dense image from address 0 as HEX text; each data record is preceded by its
 // extended linear address record when shuffled, so that every order means the same.
-std::string HexText(std::size_t recordSize, bool shuffled) {
-  std::vector<std::uint8_t> data(kImageSize);
+std::string HexText(std::size_t recordSize, bool shuffled, std::size_t imageSize = kImageSize) {
+  std::vector<std::uint8_t> data(imageSize);
   std::mt19937 random(1);
   for (auto& b : data) b = static_cast<std::uint8_t>(random());
   std::vector<std::string> records;
-  for (std::size_t a = 0; a < kImageSize; a += recordSize) {
+  for (std::size_t a = 0; a < imageSize; a += recordSize) {
     const std::uint8_t upper[2] = {static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16)};
     std::string record = RecordLine(0x00, static_cast<std::uint16_t>(a), data.data() + a, recordSize);
     if (shuffled || a % 0x10000 == 0) record = RecordLine(0x04, 0, upper, 2) + record;
@@ -91,10 +91,23 @@ void BM_DecodePairsOf16ByteRecords(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * records.size() * 42));
 }
 
+// Where reading in two halves starts to pay: images of state.range(0) KiB, read on one
+// thread (range(1) 0) and in two halves (1), in wall time.
+void BM_ReadHexOfSize(benchmark::State& state) {
+  const std::string text = HexText(16, false, static_cast<std::size_t>(state.range(0)) << 10);
+  const std::size_t twoHalvesFrom = state.range(1) != 0 ? 0 : kOneThread;
+  for (auto _ : state) {
+    FirmwareImage image;
+    benchmark::DoNotOptimize(ReadHexText(text, image, 0xFF, twoHalvesFrom));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_ReadHex16ByteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHex16ByteRecordsOnOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHex32ByteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHexShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHexOfSize)->ArgsProduct({{64, 128, 256, 512, 1024, 2048}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodePairsOf16ByteRecords)
     ->DenseRange(0, static_cast<int>(PairDecoders().size()) - 1)
     ->Unit(benchmark::kMillisecond);
