@@ -10,9 +10,9 @@
 #include "image/hex_number.h"
 #include "image/hex_pairs.h"
 #include "image/image_builder.h"
+#include "image/record_lines.h"
 #include "image/record_text_end.h"
 #include "image/two_halves.h"
-#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
 namespace duomira::image {
@@ -160,8 +160,7 @@ struct LineRules {
 // enough for its count: kData for a record (whatever its kind), kBlank for a blank line
 // lenient reading passes over, kMalformed, with why, for a line that is no record. Out of
 // line, so that the fast path pays nothing for it.
-[[gnu::noinline]] RecordMeaning DecodeNextLine(platform::LineReader& lines, Record& record, std::string& malformed,
-                                               LineRules rules) {
+[[gnu::noinline]] RecordMeaning DecodeNextLine(RecordLines& lines, Record& record, std::string& malformed, LineRules rules) {
   std::string_view line;
   lines.Next(line);
   Forgiven forgiven;
@@ -193,7 +192,7 @@ RecordMeaning Malformed(std::string reason, std::string& malformed) {
 // here, whichever decoder took it (the fast one takes only lines that every rule accepts
 // alike). Returns what the line means; for a malformed one, `malformed` says why. Inlined
 // into the loops that call it for every line.
-[[gnu::always_inline]] inline RecordMeaning ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed,
+[[gnu::always_inline]] inline RecordMeaning ReadRecord(RecordLines& lines, Record& record, std::string& malformed,
                                                        LineRules rules) {
   if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
     lines.SkipLine(exact);
@@ -304,7 +303,7 @@ struct Pass {
 Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient,
                     LineFinder* finder = nullptr) {
   Pass pass;
-  platform::LineReader lines(text);
+  RecordLines lines(text);
   Record record;
   std::string malformed;
   const LineRules rules{lenient, &pass.forgiven};
@@ -360,7 +359,7 @@ Addressing AddressingBefore(std::string_view text, std::size_t end, bool lenient
     const std::size_t found = text.rfind(":0200000", at - 1);
     if (found == std::string_view::npos) break;
     if (found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r') {
-      platform::LineReader line(text.substr(found, end - found));
+      RecordLines line(text.substr(found, end - found));
       const RecordMeaning meaning = ReadRecord(line, record, malformed, {lenient, nullptr});
       if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
     }

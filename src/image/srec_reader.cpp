@@ -7,10 +7,10 @@
 #include "image/hex_digits.h"
 #include "image/hex_pairs.h"
 #include "image/image_builder.h"
+#include "image/record_lines.h"
 #include "image/record_text_end.h"
 #include "image/srec_record.h"
 #include "image/two_halves.h"
-#include "platform/text_lines.h"
 
 namespace duomira::image {
 namespace {
@@ -117,7 +117,7 @@ std::optional<std::string> CheckRecord(const Record& record) {
 // or why the line fails. Every rule of a line is here, whichever decoder took it.
 enum class LineKind { kRecord, kBlank, kMalformed };
 
-LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed) {
+LineKind ReadRecord(RecordLines& lines, Record& record, std::string& malformed) {
   if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
     lines.SkipLine(exact);
   } else {
@@ -176,7 +176,7 @@ struct Stretch {
 // if any, where each record's bytes lie.
 Pass ReadSrecRecords(std::string_view text, ImageBuilder& builder, Stretch stretch, LineFinder* finder = nullptr) {
   Pass pass;
-  platform::LineReader lines(text);
+  RecordLines lines(text);
   Record record;
   std::string malformed;
   for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_lines.h"
 #include "support/hex_records.h"
 #include "support/images.h"
 #include "support/srec_records.h"
@@ -200,6 +201,26 @@ TEST(SrecReaderTest, TheLineNumberCountsBlankLinesAndEveryBreak) {
   ASSERT_FALSE(read);
   // LF, CR LF, CR, CR: four breaks, so the second record is on line 5 and the bad one on 6.
   EXPECT_EQ(read.failure(), (LoadFailure{6, "the record has no count"}));
+}
+
+// Lines are read a chunk of some 64 KiB after another: lines of every break, blank ones among
+// them, read across the chunks as one text, up to a NUL byte far into it, which ends it
+// however much text follows.
+TEST(SrecReaderTest, LinesReadAlikeAcrossChunks) {
+  const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"};
+  std::string text;
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t k = 0; k < 20000; ++k) {
+    const std::vector<std::uint8_t> data = Sequence(static_cast<std::uint8_t>(k), 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    text += SrecRecord(2, 4 * k, data) + breaks[k % 6];
+  }
+  FirmwareImage image;
+  const ReadResult read = ReadSrecText(text + "\0"s + "garbage\r\n" + text + Lines({kEnd}), image, 0);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.failure()->line, platform::SplitLines(text).size() + 1);
+  EXPECT_EQ(read.failure()->reason.rfind("a NUL byte at offset " + std::to_string(text.size()) + " ", 0), 0u);
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, bytes}}));
 }
 
 // A text whose first half, as the two-halves read cuts it (after the first line feed from
