@@ -12,9 +12,10 @@
 #include "compare/ranges_report.h"
 #include "compare/summary_report.h"
 #include "compare/symbols_report.h"
+#include "operations/background_load.h"
 #include "operations/build_symbols.h"
-#include "platform/whole_file.h"
 #include "operations/input_block.h"
+#include "platform/whole_file.h"
 
 namespace duomira::cli {
 namespace {
@@ -94,10 +95,11 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const image::FileBlock& block1 = input1.file;
   const image::FileBlock& block2 = input2.file;
   StreamMessageSink sink(outputs.err);
+  operations::BackgroundLoad load2(input2, LoadInput);
   std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, LoadInput);
   if (!image1) return kExitFailure;
   ShowWarnings(image1->warnings, outputs.err);
-  std::optional<image::LoadedImage> image2 = operations::LoadInputBlock(input2, sink, LoadInput);
+  std::optional<image::LoadedImage> image2 = load2.Finish(sink);
   if (!image2) return kExitFailure;
   ShowWarnings(image2->warnings, outputs.err);
   const Situation situation{{{"FILE1", image1->format(), FillsWithInputFill(input1.ranges)},
