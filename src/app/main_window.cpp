@@ -51,6 +51,7 @@
 #include "platform/gbk.h"
 #include "platform/memory_text_sink.h"
 #include "platform/message_sink.h"
+#include "platform/recording_message_sink.h"
 #include "platform/text_lines.h"
 #include "settings/settings.h"
 
@@ -90,13 +91,6 @@ class MessageBoxSink : public platform::MessageSink {
  private:
   UiService& service_;
   QWidget* parent_;
-};
-
-// Keeps the messages of work on the worker thread, for the GUI thread to show afterwards.
-class RecordingSink : public platform::MessageSink {
- public:
-  void ShowMessage(const std::string& text, const std::string& detail) override { messages.emplace_back(text, detail); }
-  std::vector<std::pair<std::string, std::string>> messages;
 };
 
 QPushButton* GreenButton(QWidget* parent, const char* name, int width, int height) {
@@ -650,12 +644,11 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
   auto image = std::make_shared<std::optional<image::LoadedImage>>();
-  auto messages = std::make_shared<RecordingSink>();
+  auto messages = std::make_shared<platform::RecordingMessageSink>();
   RunInBackground([inputs, image, messages] { *image = operations::LoadInputBlock(inputs, *messages); },
                   [this, image, messages, format, start, folder, label = inputs.file.label] {
-                    for (const auto& [text, detail] : messages->messages) {
-                      service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
-                    }
+                    MessageBoxSink boxes(service_, this);
+                    messages->TellTo(boxes);
                     if (!*image) return;
                     ShowWarnings({(*image)->warnings}, {});
                     std::uint32_t binBase = 0;
@@ -712,7 +705,7 @@ void MainWindow::Compare(Trigger trigger) {
   auto compared = std::make_shared<std::optional<compare::Comparison>>();
   auto summary = std::make_shared<std::string>();
   auto symbolsReport = std::make_shared<std::vector<std::string>>();
-  auto messages = std::make_shared<RecordingSink>();
+  auto messages = std::make_shared<platform::RecordingMessageSink>();
   RunInBackground(
       [inputs1, inputs2, mode, request, compared, summary, symbolsReport, messages,
        algorithm = operations::SummaryAlgorithm(summaryChecksumChoice_->currentText().toStdString())] {
@@ -723,9 +716,8 @@ void MainWindow::Compare(Trigger trigger) {
       },
       [this, trigger, compared, summary, symbolsReport, messages, place, topLine] {
         if (trigger == Trigger::kUser) {
-          for (const auto& [text, detail] : messages->messages) {
-            service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
-          }
+          MessageBoxSink boxes(service_, this);
+          messages->TellTo(boxes);
         } else if (!messages->messages.empty()) {
           // Told once, under the views: the next change of the file tries again.
           QStringList lines;
