@@ -19,7 +19,7 @@ struct DecodedPairs {
 };
 
 // Decodes `pairs` pairs of hexadecimal digits from text into as many bytes at out, reading
-// no character beyond them. Where a character is no digit, what out holds is unspecified:
+// no character beyond them. Where a character is no digit, what out holds is of no use:
 // the caller then reads the line by the rules that say why.
 DecodedPairs DecodeHexPairs(const char* text, std::size_t pairs, std::uint8_t* out, DigitCase digitCase);
 
