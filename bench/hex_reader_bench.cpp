@@ -103,8 +103,8 @@ void BM_ReadHexOfSize(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_ReadHex16ByteRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadHex16ByteRecordsOnOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHex16ByteRecords)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHex16ByteRecordsOnOneThread)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHex32ByteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHexShuffled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHexOfSize)->ArgsProduct({{64, 128, 256, 512, 1024, 2048}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
