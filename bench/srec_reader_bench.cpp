@@ -1,8 +1,10 @@
 // Kernels of reading Motorola S-records: decoding record lines into an image, in S2 and S3
-// records of 16 and 32 bytes, beside the same image as Intel HEX for reference.
+// records of 16 and 32 bytes (S2 also on one thread, where the others read large texts in
+// two halves at once), beside the same image as Intel HEX for reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,16 +71,23 @@ void ReadText(benchmark::State& state, const std::string& text, Read read) {
 }
 
 ReadResult Srec(const std::string& text, FirmwareImage& image) { return ReadSrecText(text, image, 0xFF); }
+ReadResult SrecOnOneThread(const std::string& text, FirmwareImage& image) {
+  return ReadSrecText(text, image, 0xFF, std::numeric_limits<std::size_t>::max());
+}
 ReadResult Hex(const std::string& text, FirmwareImage& image) { return ReadHexText(text, image, 0xFF); }
 
 void BM_ReadSrecS2With16ByteRecords(benchmark::State& state) { ReadText(state, AsString(FormatSrecText(DenseImage(0))), Srec); }
+void BM_ReadSrecS2With16ByteRecordsOnOneThread(benchmark::State& state) {
+  ReadText(state, AsString(FormatSrecText(DenseImage(0))), SrecOnOneThread);
+}
 void BM_ReadSrecS3With16ByteRecords(benchmark::State& state) {
   ReadText(state, AsString(FormatSrecText(DenseImage(0x08000000))), Srec);
 }
 void BM_ReadSrecS3With32ByteRecords(benchmark::State& state) { ReadText(state, Srec32(0x08000000), Srec); }
 void BM_ReadHexOfTheSameImage(benchmark::State& state) { ReadText(state, AsString(FormatHexText(DenseImage(0x08000000))), Hex); }
 
-BENCHMARK(BM_ReadSrecS2With16ByteRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSrecS2With16ByteRecords)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSrecS2With16ByteRecordsOnOneThread)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSrecS3With16ByteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSrecS3With32ByteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHexOfTheSameImage)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,7 @@ constexpr FormatEntry kFormats[] = {
      nullptr},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
-       return ReadHexText(AsText(content), image, fill, kHexTwoHalvesFrom,
+       return ReadHexText(AsText(content), image, fill, kTwoHalvesFrom,
                           options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
      },
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "image/file_content.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
+#include "image/hex_pairs.h"
 #include "image/image_builder.h"
+#include "image/record_lines.h"
 #include "image/record_text_end.h"
-#include "platform/cancellation.h"
-#include "platform/text_lines.h"
+#include "image/two_halves.h"
 #include "platform/whole_file.h"
 
 namespace duomira::image {
@@ -102,17 +100,10 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   const std::size_t bytes = std::size_t{count} + 5;
   const std::size_t length = 1 + 2 * bytes;
   if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
-  std::uint16_t seen = 0;
-  std::uint8_t sum = 0;
-  for (std::size_t k = 0; k < bytes; ++k) {
-    const std::uint16_t byte = kHighHalf[text[2 * k]] | kLowHalf[text[2 * k + 1]];
-    seen |= byte;
-    record.bytes[k] = static_cast<std::uint8_t>(byte);
-    sum = static_cast<std::uint8_t>(sum + byte);
-  }
-  if (seen >= kBadDigit) return 0;
+  const DecodedPairs decoded = DecodeHexPairs(rest.data() + 1, bytes, record.bytes.data(), DigitCase::kUpper);
+  if (!decoded.digits) return 0;
   record.decoded = bytes;
-  record.sum = sum;
+  record.sum = decoded.sum;
   return length;
 }
 
@@ -169,8 +160,7 @@ struct LineRules {
 // enough for its count: kData for a record (whatever its kind), kBlank for a blank line
 // lenient reading passes over, kMalformed, with why, for a line that is no record. Out of
 // line, so that the fast path pays nothing for it.
-[[gnu::noinline]] RecordMeaning DecodeNextLine(platform::LineReader& lines, Record& record, std::string& malformed,
-                                               LineRules rules) {
+[[gnu::noinline]] RecordMeaning DecodeNextLine(RecordLines& lines, Record& record, std::string& malformed, LineRules rules) {
   std::string_view line;
   lines.Next(line);
   Forgiven forgiven;
@@ -202,7 +192,7 @@ RecordMeaning Malformed(std::string reason, std::string& malformed) {
 // here, whichever decoder took it (the fast one takes only lines that every rule accepts
 // alike). Returns what the line means; for a malformed one, `malformed` says why. Inlined
 // into the loops that call it for every line.
-[[gnu::always_inline]] inline RecordMeaning ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed,
+[[gnu::always_inline]] inline RecordMeaning ReadRecord(RecordLines& lines, Record& record, std::string& malformed,
                                                        LineRules rules) {
   if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
     lines.SkipLine(exact);
@@ -304,6 +294,7 @@ struct Pass {
   Forgiven forgiven;      // what lenient reading forgave
   std::optional<StartRecord> firstStart;
   std::optional<StartRecord> lastStart;  // the one that counts
+  std::size_t linesEnd = 0;              // where the lines ran out when nothing ended them: a NUL or the end
 };
 
 // Reads the lines of `text` into the builder up to an end record or the first malformed
@@ -312,7 +303,7 @@ struct Pass {
 Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient,
                     LineFinder* finder = nullptr) {
   Pass pass;
-  platform::LineReader lines(text);
+  RecordLines lines(text);
   Record record;
   std::string malformed;
   const LineRules rules{lenient, &pass.forgiven};
@@ -353,6 +344,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
     }
   }
   pass.addressing = addressing;
+  pass.linesEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
   return pass;
 }
 
@@ -367,7 +359,7 @@ Addressing AddressingBefore(std::string_view text, std::size_t end, bool lenient
     const std::size_t found = text.rfind(":0200000", at - 1);
     if (found == std::string_view::npos) break;
     if (found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r') {
-      platform::LineReader line(text.substr(found, end - found));
+      RecordLines line(text.substr(found, end - found));
       const RecordMeaning meaning = ReadRecord(line, record, malformed, {lenient, nullptr});
       if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
     }
@@ -409,50 +401,38 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
     whole.read.afterEnd = later.read.afterEnd + offset;
   }
   whole.addressing = later.addressing;
+  whole.linesEnd = later.linesEnd + offset;
 }
 
-// A large text read as two halves on two threads, split after a line feed, which always
-// ends a line. The second half starts from the addressing the first one's last address
-// record sets, which is the one the first half leaves when all its lines are sound. When
-// they are not, or an end record ends the first half, the second half does not count; when
-// the first half leaves another addressing all the same, the second is read again from it.
-// So the outcome is always that of reading line by line.
+// A large text read as two halves on two threads. The second half starts from the
+// addressing the first one's last address record sets, which is the one the first half
+// leaves when all its lines are sound. When they are not, an end record ends the first half
+// or a NUL byte ends its lines, the second half does not count; when the first half leaves
+// another addressing all the same, the second is read again from it. So the outcome is
+// always that of reading line by line.
 Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient) {
-  const std::size_t lineFeed = text.find('\n', text.size() / 2);
-  if (lineFeed == std::string_view::npos) return ReadHexRecords(text, builder, {}, lenient);
-  const std::string_view first = text.substr(0, lineFeed + 1);
-  const std::string_view second = text.substr(lineFeed + 1);
-
-  ImageBuilder secondBuilder;
-  Addressing assumed;
-  Pass secondPass;
-  std::exception_ptr secondFailure;
-  const std::atomic<bool>* stop = platform::CurrentCancellationFlag();
-  std::thread worker([&] {
-    const platform::CancellationScope scope(stop);
-    try {
-      assumed = AddressingBefore(text, first.size(), lenient);
-      secondPass = ReadHexRecords(second, secondBuilder, assumed, lenient);
-    } catch (...) {
-      secondFailure = std::current_exception();
-    }
+  const std::optional<Halves> halves = SplitAtMiddleLine(text);
+  if (!halves) return ReadHexRecords(text, builder, {}, lenient);
+  struct Second {
+    Addressing assumed;
+    ImageBuilder builder;
+    Pass pass;
+  };
+  SecondThread<Second> second([&] {
+    Second later;
+    later.assumed = AddressingBefore(text, halves->first.size(), lenient);
+    later.pass = ReadHexRecords(halves->second, later.builder, later.assumed, lenient);
+    return later;
   });
-  Pass pass;
-  try {
-    pass = ReadHexRecords(first, builder, {}, lenient);
-  } catch (...) {
-    worker.join();
-    throw;
+  Pass pass = ReadHexRecords(halves->first, builder, {}, lenient);
+  if (!pass.result || pass.read.endLine || pass.linesEnd < halves->first.size()) return pass;
+  Second later = second.Join();
+  if (pass.addressing != later.assumed) {
+    later.builder = ImageBuilder();
+    later.pass = ReadHexRecords(halves->second, later.builder, pass.addressing, lenient);
   }
-  worker.join();
-  if (!pass.result || pass.read.endLine) return pass;
-  if (secondFailure) std::rethrow_exception(secondFailure);
-  if (pass.addressing != assumed) {
-    secondBuilder = ImageBuilder();
-    secondPass = ReadHexRecords(second, secondBuilder, pass.addressing, lenient);
-  }
-  builder.Append(std::move(secondBuilder));
-  AppendPass(pass, secondPass, first.size());
+  builder.Append(std::move(later.builder));
+  AppendPass(pass, later.pass, halves->first.size());
   return pass;
 }
 
@@ -461,11 +441,8 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient)
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
                        HexLines rules) {
   const bool lenient = rules == HexLines::kLenient;
-  // The lines end at the first NUL, in either half.
-  const std::string_view lines = text.substr(0, std::min(text.size(), text.find('\0')));
   ImageBuilder builder;
-  Pass pass =
-      lines.size() >= twoHalvesFrom ? ReadInTwoHalves(lines, builder, lenient) : ReadHexRecords(lines, builder, {}, lenient);
+  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder, lenient) : ReadHexRecords(text, builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
   if (pass.lastStart) image.SetStartAddress(pass.lastStart->address);

@@ -8,12 +8,9 @@
 #include "image/firmware_image.h"
 #include "image/line_finder.h"
 #include "image/read_result.h"
+#include "image/two_halves.h"
 
 namespace duomira::image {
-
-// Texts of this size and more are read as two halves on two threads: below it a second
-// thread would cost more than it saves.
-inline constexpr std::size_t kHexTwoHalvesFrom = std::size_t{4} << 20;
 
 // How Intel HEX lines are read: as its rules say (upper-case digits only, no blank lines,
 // nothing after the record but the line's break), or leniently, as other tools do: lower-case
@@ -35,8 +32,8 @@ enum class HexLines { kAsSpecified, kLenient };
 // earlier ones defined and, read leniently, of what it forgave. A text of twoHalvesFrom
 // bytes or more is read as two halves at once, to exactly the result of reading it line by
 // line.
-ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
-                       std::size_t twoHalvesFrom = kHexTwoHalvesFrom, HexLines rules = HexLines::kAsSpecified);
+ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom = kTwoHalvesFrom,
+                       HexLines rules = HexLines::kAsSpecified);
 
 // Tells the finder the line of each record whose bytes ReadHexText puts at the addresses
 // it asks for.

@@ -1,16 +1,16 @@
 #include "image/srec_reader.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "image/hex_digits.h"
+#include "image/hex_pairs.h"
 #include "image/image_builder.h"
+#include "image/record_lines.h"
 #include "image/record_text_end.h"
 #include "image/srec_record.h"
-#include "platform/text_lines.h"
+#include "image/two_halves.h"
 
 namespace duomira::image {
 namespace {
@@ -20,29 +20,6 @@ constexpr std::size_t kFrameCharacters = 4;
 
 constexpr auto kHighHalf = HalfByteTable(kHexDigitValue, 4);
 constexpr auto kLowHalf = HalfByteTable(kHexDigitValue, 0);
-
-// The byte of every pair of characters as the pair lies in memory, bit 8 set unless both
-// are digits, so that the fast path decodes a byte with one lookup.
-constexpr std::uint16_t PairIndex(std::size_t first, std::size_t second) {
-  if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(second << 8 | first);
-  return static_cast<std::uint16_t>(first << 8 | second);
-}
-
-// Made when the program starts (a quarter of a millisecond): too large for compilers to
-// evaluate within their limits.
-const auto kPairValue = [] {
-  std::array<std::uint16_t, 65536> table{};
-  for (std::size_t first = 0; first < 256; ++first) {
-    for (std::size_t second = 0; second < 256; ++second) table[PairIndex(first, second)] = kHighHalf[first] | kLowHalf[second];
-  }
-  return table;
-}();
-
-std::uint16_t PairValue(const unsigned char* text) {
-  std::uint16_t index;
-  std::memcpy(&index, text, 2);
-  return kPairValue[index];
-}
 
 struct Record {
   int type = 0;
@@ -72,19 +49,12 @@ std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   if (count >= kBadDigit) return 0;
   const std::size_t length = kFrameCharacters + 2 * std::size_t{count};
   if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
-  std::uint16_t seen = 0;
-  auto sum = static_cast<std::uint8_t>(count);
-  for (std::size_t k = 1; k <= count; ++k) {
-    const std::uint16_t byte = PairValue(text + 2 * k);
-    seen |= byte;
-    record.bytes[k] = static_cast<std::uint8_t>(byte);
-    sum = static_cast<std::uint8_t>(sum + byte);
-  }
-  if (seen >= kBadDigit) return 0;
+  const DecodedPairs decoded = DecodeHexPairs(rest.data() + kFrameCharacters, count, record.bytes.data() + 1, DigitCase::kEither);
+  if (!decoded.digits) return 0;
   record.type = rest[1] - '0';
   record.bytes[0] = static_cast<std::uint8_t>(count);
   record.held = count;
-  record.sum = sum;
+  record.sum = static_cast<std::uint8_t>(count + decoded.sum);
   return length;
 }
 
@@ -147,7 +117,7 @@ std::optional<std::string> CheckRecord(const Record& record) {
 // or why the line fails. Every rule of a line is here, whichever decoder took it.
 enum class LineKind { kRecord, kBlank, kMalformed };
 
-LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& malformed) {
+LineKind ReadRecord(RecordLines& lines, Record& record, std::string& malformed) {
   if (const std::size_t exact = DecodeExactRecord(lines.Remaining(), record); exact != 0) {
     lines.SkipLine(exact);
   } else {
@@ -167,94 +137,150 @@ LineKind ReadRecord(platform::LineReader& lines, Record& record, std::string& ma
   return LineKind::kRecord;
 }
 
-class SrecRecordReader {
- public:
-  // Tells the finder, if any, where each record's bytes lie.
-  explicit SrecRecordReader(ImageBuilder& builder, LineFinder* finder = nullptr) : builder_(builder), finder_(finder) {}
-
-  // Reads the records up to the end record or the first malformed line.
-  ReadResult Read(std::string_view text) {
-    ReadResult result;
-    RecordLinesRead read;
-    std::string endRecord;
-    platform::LineReader lines(text);
-    Record record;
-    std::string malformed;
-    for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {
-      const LineKind kind = ReadRecord(lines, record, malformed);
-      read.lines = number;
-      if (kind == LineKind::kBlank) continue;
-      if (kind == LineKind::kMalformed) {
-        result.Fail({number, std::move(malformed)});
-        return result;
-      }
-      ++read.records;
-      if (record.type >= 7) {
-        // The end record's field is the start address; 0 is how a file without one ends.
-        if (const std::uint32_t start = record.Field(kSrecAddressBytes[static_cast<std::size_t>(record.type)]); start != 0) {
-          startAddress_ = start;
-        }
-        read.endLine = number;
-        read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
-        endRecord = "this " + TypeName(record) + " record";
-        break;
-      }
-      if (std::optional<std::string> lost = Take(record, number)) {
-        result.Fail({number, std::move(*lost)});
-        return result;
-      }
-    }
-    JudgeTextEnd(text, read, endRecord, result);
-    return result;
-  }
-
-  // What the end record gave, once Read has read it.
-  std::optional<std::uint32_t> startAddress() const { return startAddress_; }
-
- private:
-  // Puts a data record's bytes into the image and checks a count record; why records were
-  // lost, when they were.
-  std::optional<std::string> Take(const Record& record, std::uint64_t line) {
-    const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
-    if (record.type >= 1 && record.type <= 3) {
-      const std::size_t length = record.count() - addressBytes - 1;
-      builder_.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, length});
-      if (finder_ != nullptr) finder_->Defined(line, record.Field(addressBytes), length);
-      ++dataRecords_;
-    } else if (record.type == 5 || record.type == 6) {
-      const std::uint64_t modulus = std::uint64_t{1} << (8 * addressBytes);
-      if (record.Field(addressBytes) != dataRecords_ % modulus) {
-        return "the S" + std::to_string(record.type) + " record counts " + CountOf(record.Field(addressBytes), "data record") +
-               ", but " + std::to_string(dataRecords_) + " came before it: records were lost";
-      }
-    }
-    return std::nullopt;
-  }
-
-  ImageBuilder& builder_;
-  LineFinder* finder_;
-  std::uint64_t dataRecords_ = 0;
-  std::optional<std::uint32_t> startAddress_;
+// How reading a stretch of lines ended.
+struct Pass {
+  ReadResult result;
+  RecordLinesRead read;                       // lines and records read; the end record, if one ended the stretch
+  std::string endRecord;                      // "this S9 record", when one ended the stretch
+  std::optional<std::uint32_t> startAddress;  // what the end record gave
+  std::uint64_t dataRecords = 0;              // in the stretch
+  std::size_t linesEnd = 0;                   // where the lines ran out when nothing ended them: a NUL or the end
+  std::optional<std::size_t> countRecordAt;   // where a count record left unread starts
 };
+
+// Puts a data record's bytes into the builder, telling the finder, if any, where they lie.
+void DefineData(const Record& record, std::size_t addressBytes, ImageBuilder& builder, std::uint64_t line, LineFinder* finder) {
+  const std::size_t length = record.count() - addressBytes - 1;
+  builder.Define(record.Field(addressBytes), {record.bytes.data() + 1 + addressBytes, length});
+  if (finder != nullptr) finder->Defined(line, record.Field(addressBytes), length);
+}
+
+// Why a count record (S5, S6) says that records were lost, when it does: it counts the data
+// records before it modulo its field's range.
+std::optional<std::string> LostRecords(const Record& record, std::size_t addressBytes, std::uint64_t dataRecords) {
+  const std::uint64_t modulus = std::uint64_t{1} << (8 * addressBytes);
+  if (record.Field(addressBytes) == dataRecords % modulus) return std::nullopt;
+  return "the S" + std::to_string(record.type) + " record counts " + CountOf(record.Field(addressBytes), "data record") +
+         ", but " + std::to_string(dataRecords) + " came before it: records were lost";
+}
+
+// How a stretch of lines is read: after how many data records, and whether it stops before
+// a count record, which it cannot check when it does not know that number.
+struct Stretch {
+  std::uint64_t dataRecordsBefore = 0;
+  bool stopsAtCountRecord = false;
+};
+
+// Reads the lines of `text` into the builder up to an end record or the first malformed
+// line (and, as `stretch` says, a count record), counting lines from 1; tells the finder,
+// if any, where each record's bytes lie.
+Pass ReadSrecRecords(std::string_view text, ImageBuilder& builder, Stretch stretch, LineFinder* finder = nullptr) {
+  Pass pass;
+  RecordLines lines(text);
+  Record record;
+  std::string malformed;
+  for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {
+    const std::size_t lineStart = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+    const LineKind kind = ReadRecord(lines, record, malformed);
+    const bool countRecord = kind == LineKind::kRecord && (record.type == 5 || record.type == 6);
+    if (countRecord && stretch.stopsAtCountRecord) {
+      pass.countRecordAt = lineStart;
+      return pass;
+    }
+    pass.read.lines = number;
+    if (kind == LineKind::kBlank) continue;
+    if (kind == LineKind::kMalformed) {
+      pass.result.Fail({number, std::move(malformed)});
+      return pass;
+    }
+    ++pass.read.records;
+    const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(record.type)];
+    if (record.type >= 7) {
+      // The end record's field is the start address; 0 is how a file without one ends.
+      if (const std::uint32_t start = record.Field(addressBytes); start != 0) pass.startAddress = start;
+      pass.read.endLine = number;
+      pass.read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+      pass.endRecord = "this " + TypeName(record) + " record";
+      return pass;
+    }
+    if (record.type >= 1 && record.type <= 3) {
+      DefineData(record, addressBytes, builder, number, finder);
+      ++pass.dataRecords;
+    } else if (countRecord) {
+      if (std::optional<std::string> lost = LostRecords(record, addressBytes, stretch.dataRecordsBefore + pass.dataRecords)) {
+        pass.result.Fail({number, std::move(*lost)});
+        return pass;
+      }
+    }
+  }
+  pass.linesEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+  return pass;
+}
+
+// The outcome of a later pass, over the text from `offset` on, as part of the whole, whose
+// first lines the passes so far read.
+void AppendPass(Pass& whole, Pass later, std::size_t offset) {
+  const std::uint64_t lines = whole.read.lines;
+  if (const auto& failure = later.result.failure()) whole.result.Fail({*failure->line + lines, failure->reason});
+  whole.read.lines += later.read.lines;
+  whole.read.records += later.read.records;
+  if (later.read.endLine) {
+    whole.read.endLine = *later.read.endLine + lines;
+    whole.read.afterEnd = later.read.afterEnd + offset;
+    whole.endRecord = std::move(later.endRecord);
+  }
+  if (later.startAddress) whole.startAddress = later.startAddress;
+  whole.dataRecords += later.dataRecords;
+  whole.linesEnd = later.linesEnd + offset;
+  whole.countRecordAt = later.countRecordAt ? std::optional(*later.countRecordAt + offset) : std::nullopt;
+}
+
+// A large text read as two halves on two threads. The second half is read up to its first
+// count record, which needs the number of data records before it; when the first half ends
+// without a failure, an end record or a NUL byte, the rest is read after it, with that
+// number known. So the outcome is always that of reading line by line.
+Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
+  const std::optional<Halves> halves = SplitAtMiddleLine(text);
+  if (!halves) return ReadSrecRecords(text, builder, {});
+  struct Second {
+    ImageBuilder builder;
+    Pass pass;
+  };
+  SecondThread<Second> second([&halves] {
+    Second later;
+    later.pass = ReadSrecRecords(halves->second, later.builder, {0, true});
+    return later;
+  });
+  Pass pass = ReadSrecRecords(halves->first, builder, {});
+  if (!pass.result || pass.read.endLine || pass.linesEnd < halves->first.size()) return pass;
+  Second later = second.Join();
+  builder.Append(std::move(later.builder));
+  AppendPass(pass, std::move(later.pass), halves->first.size());
+  if (pass.result && pass.countRecordAt) {
+    const std::size_t rest = *pass.countRecordAt;
+    AppendPass(pass, ReadSrecRecords(text.substr(rest), builder, {pass.dataRecords, false}), rest);
+  }
+  return pass;
+}
 
 }  // namespace
 
-ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill) {
+ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
   ImageBuilder builder;
-  SrecRecordReader reader(builder);
-  ReadResult read = reader.Read(text);
+  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadSrecRecords(text, builder, {});
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);
-  image.SetStartAddress(reader.startAddress());
-  if (read) {
-    if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) read.Warn(std::move(*warning));
+  image.SetStartAddress(pass.startAddress);
+  if (pass.result) JudgeTextEnd(text, pass.read, pass.endRecord, pass.result);
+  if (pass.result) {
+    if (std::optional<LoadWarning> warning = OverwriteWarning(overwrites)) pass.result.Warn(std::move(*warning));
   }
-  return read;
+  return pass.result;
 }
 
 void FindSrecLines(std::string_view text, LineFinder& finder) {
   ImageBuilder builder;
-  SrecRecordReader(builder, &finder).Read(text);
+  ReadSrecRecords(text, builder, {}, &finder);
 }
 
 }  // namespace duomira::image

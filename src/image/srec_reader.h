@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "image/firmware_image.h"
 #include "image/line_finder.h"
 #include "image/read_result.h"
+#include "image/two_halves.h"
 
 namespace duomira::image {
 
@@ -20,8 +22,11 @@ namespace duomira::image {
 // Fails at the first malformed line, with its number and why, leaving in image what the
 // earlier lines defined; fails "no records" when the text holds none, and when a NUL byte
 // ends the text before an end record. Warns of a text that ends without an end record, of
-// lines after it and of records that change bytes earlier ones defined.
-ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill);
+// lines after it and of records that change bytes earlier ones defined. A text of
+// twoHalvesFrom bytes or more is read as two halves at once, to exactly the result of
+// reading it line by line.
+ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
+                        std::size_t twoHalvesFrom = kTwoHalvesFrom);
 
 // Tells the finder the line of each record whose bytes ReadSrecText puts at the addresses
 // it asks for.

@@ -617,10 +617,10 @@ TEST(HexReaderTest, LenientReadingForgivesAndCounts) {
   }
   // A text the rules accept reads leniently without a word; what else breaks them still fails.
   FirmwareImage image;
-  EXPECT_TRUE(ReadHexText(clean, image, 0, kHexTwoHalvesFrom, HexLines::kLenient).warnings().empty());
-  EXPECT_EQ(ReadHexText(" " + clean, image, 0, kHexTwoHalvesFrom, HexLines::kLenient).failure(),
+  EXPECT_TRUE(ReadHexText(clean, image, 0, kTwoHalvesFrom, HexLines::kLenient).warnings().empty());
+  EXPECT_EQ(ReadHexText(" " + clean, image, 0, kTwoHalvesFrom, HexLines::kLenient).failure(),
             (LoadFailure{1, "the line starts with ' ', not with ':'"}));
-  EXPECT_EQ(ReadHexText(":02001000abcd77\r\n", image, 0, kHexTwoHalvesFrom, HexLines::kLenient).failure(),
+  EXPECT_EQ(ReadHexText(":02001000abcd77\r\n", image, 0, kTwoHalvesFrom, HexLines::kLenient).failure(),
             (LoadFailure{1, "checksum is 77, the record needs 76"}));
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/text_lines.h"
 #include "support/hex_records.h"
 #include "support/images.h"
 #include "support/srec_records.h"
@@ -199,6 +201,135 @@ TEST(SrecReaderTest, TheLineNumberCountsBlankLinesAndEveryBreak) {
   ASSERT_FALSE(read);
   // LF, CR LF, CR, CR: four breaks, so the second record is on line 5 and the bad one on 6.
   EXPECT_EQ(read.failure(), (LoadFailure{6, "the record has no count"}));
+}
+
+// Lines are read a chunk of some 64 KiB after another: lines of every break, blank ones among
+// them, read across the chunks as one text, up to a NUL byte far into it, which ends it
+// however much text follows.
+TEST(SrecReaderTest, LinesReadAlikeAcrossChunks) {
+  const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"};
+  std::string text;
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t k = 0; k < 20000; ++k) {
+    const std::vector<std::uint8_t> data = Sequence(static_cast<std::uint8_t>(k), 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    text += SrecRecord(2, 4 * k, data) + breaks[k % 6];
+  }
+  FirmwareImage image;
+  const ReadResult read = ReadSrecText(text + "\0"s + "garbage\r\n" + text + Lines({kEnd}), image, 0);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.failure()->line, platform::SplitLines(text).size() + 1);
+  EXPECT_EQ(read.failure()->reason.rfind("a NUL byte at offset " + std::to_string(text.size()) + " ", 0), 0u);
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0, bytes}}));
+}
+
+// A text whose first half, as the two-halves read cuts it (after the first line feed from
+// the middle on), ends with the line `last`.
+std::string FirstHalfEndingWith(std::initializer_list<std::string> first, const std::string& last,
+                                std::initializer_list<std::string> second) {
+  const std::string head = Lines(first) + last + "\r\n";
+  const std::string text = head + Lines(second);
+  EXPECT_EQ(text.find('\n', text.size() / 2) + 1, head.size()) << "the halves are too unequal: " << text;
+  return text;
+}
+
+// Whatever lies where the halves meet, reading in two halves gives the failure, the
+// warnings, the image and the start address of reading line by line: a count record in the
+// second half counts the data records of both, a failure, an end record or a NUL byte in
+// the first half leaves the second unread, and line numbers count on across the halves.
+TEST(SrecReaderTest, TwoHalvesReadAsLineByLine) {
+  const std::string kOther = SrecRecord(1, 0x20, {4});
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<LoadFailure> failure;
+    std::vector<LoadWarning> warnings;
+  } cases[] = {
+      {"CountRecordInTheSecondHalf",
+       FirstHalfEndingWith({kHeader, kData}, kOther, {kData, SrecRecord(5, 3, {}), kEnd}),
+       std::nullopt,
+       {}},
+      {"CountRecordOfTheSecondHalfAlone",
+       FirstHalfEndingWith({kHeader, kData}, kOther, {kData, SrecRecord(5, 1, {}), kEnd}),
+       At(5, "the S5 record counts 1 data record, but 3 came before it: records were lost"),
+       {}},
+      {"ASecondCountRecordLater",
+       FirstHalfEndingWith({kData, kData}, kOther, {SrecRecord(6, 3, {}), kData, SrecRecord(5, 3, {})}),
+       At(6, "the S5 record counts 3 data records, but 4 came before it: records were lost"),
+       {}},
+      {"CountRecordEndsTheFirstHalf",
+       FirstHalfEndingWith({kData, kOther}, SrecRecord(5, 2, {}), {kData, SrecRecord(5, 3, {}), kEnd}),
+       std::nullopt,
+       {}},
+      {"EndRecordEndsTheFirstHalf",
+       FirstHalfEndingWith({kData, kOther}, SrecRecord(9, 0x0100, {}), {kData, "garbage", kEnd}),
+       std::nullopt,
+       {At(3, "this S9 record ends the file; 3 non-empty lines after it are not read")}},
+      {"FailureInTheFirstHalf",
+       FirstHalfEndingWith({kData, "S1"}, kOther, {SrecRecord(5, 9, {}), kEnd}),
+       At(2, "the record has no count"),
+       {}},
+      {"FailureInTheSecondHalf",
+       FirstHalfEndingWith({kData, kOther}, kData, {kOther, SrecRecord(4, 0, {1}), kEnd}),
+       At(5, "record type S4 does not exist"),
+       {}},
+      {"NulInTheFirstHalf",
+       kData + "\r\n" + "\0"s + Lines({kOther, kOther, kOther, kOther, kEnd}),
+       At(2, "a NUL byte at offset 18 (0x12) ends the text before an end record"),
+       {}},
+      {"NulInTheSecondHalf",
+       Lines({kData, kOther, kOther}) + "\0"s + Lines({kEnd}),
+       At(4, "a NUL byte at offset 46 (0x2E) ends the text before an end record"),
+       {}},
+      {"BlankLinesAroundTheMiddle",
+       FirstHalfEndingWith({kData, "", "  ", kOther}, "\t", {"", kOther, SrecRecord(5, 3, {}), kEnd}),
+       std::nullopt,
+       {}},
+      {"BytesChangedAcrossTheHalves",
+       FirstHalfEndingWith({kData}, kOther, {SrecRecord(1, 0x11, {9}), SrecRecord(7, 0x08000000, {})}),
+       std::nullopt,
+       {{std::nullopt, "later records give 1 byte other values than earlier ones did, in 1 range: 00000011"}}},
+      {"NoEndRecord", FirstHalfEndingWith({kData}, kOther, {kData}), std::nullopt, {kNoEnd}},
+  };
+  for (const auto& c : cases) {
+    FirmwareImage split;
+    FirmwareImage byLine;
+    const ReadResult splitRead = ReadSrecText(c.text, split, 0, 0);
+    const ReadResult lineRead = ReadSrecText(c.text, byLine, 0, std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(lineRead.failure(), c.failure) << c.name;
+    EXPECT_EQ(lineRead.warnings(), c.warnings) << c.name;
+    EXPECT_EQ(splitRead.failure(), lineRead.failure()) << c.name;
+    EXPECT_EQ(splitRead.warnings(), lineRead.warnings()) << c.name;
+    EXPECT_EQ(RunsOf(split), RunsOf(byLine)) << c.name;
+    EXPECT_EQ(split.startAddress(), byLine.startAddress()) << c.name;
+  }
+}
+
+// A text of several MiB, as the loader reads it in two halves: the image, the count record
+// near its end and a failure late in the second half, on its line.
+TEST(SrecReaderTest, LargeTextsReadAsLineByLine) {
+  constexpr std::size_t kRecords = 150000;  // about 6.6 MiB of text
+  std::vector<std::string> lines;
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t k = 0; k < kRecords; ++k) {
+    const std::vector<std::uint8_t> data = Sequence(static_cast<std::uint8_t>(k * 7), 16);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    lines.push_back(SrecRecord(2, static_cast<std::uint32_t>(0x10000 + 16 * k), data));
+  }
+  const auto text = [&lines](std::uint32_t counted, std::size_t badLine) {
+    std::string all;
+    for (std::size_t k = 0; k < lines.size(); ++k) all += (k + 1 == badLine ? "S2" : lines[k]) + "\r\n";
+    return all + Lines({SrecRecord(6, counted, {}), SrecRecord(8, 0x10000, {})});
+  };
+  ASSERT_GE(text(0, 0).size(), kTwoHalvesFrom);
+  FirmwareImage image;
+  const ReadResult read = ReadSrecText(text(kRecords, 0), image, 0);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read.warnings().empty());
+  EXPECT_EQ(RunsOf(image), (test::Runs{{0x10000, bytes}}));
+  EXPECT_EQ(image.startAddress(), 0x10000u);
+  EXPECT_EQ(ReadSrecText(text(kRecords - 1, 0), image, 0).failure()->line, kRecords + 1);
+  EXPECT_EQ(ReadSrecText(text(kRecords, kRecords - 5), image, 0).failure(), At(kRecords - 5, "the record has no count"));
 }
 
 }  // namespace

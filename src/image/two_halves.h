@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "platform/cancellation.h"
+
+namespace duomira::image {
+
+// Record texts of this size and more are read as two halves on two threads: below it a
+// second thread would cost more than it saves.
+inline constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
+
+// A record text cut in two where a line starts.
+struct Halves {
+  std::string_view first;
+  std::string_view second;
+};
+
+// The text cut after the first line feed from its middle on, which always ends a line (a
+// CR before it is the same break); nullopt when there is none.
+inline std::optional<Halves> SplitAtMiddleLine(std::string_view text) {
+  const std::size_t lineFeed = text.find('\n', text.size() / 2);
+  if (lineFeed == std::string_view::npos) return std::nullopt;
+  return Halves{text.substr(0, lineFeed + 1), text.substr(lineFeed + 1)};
+}
+
+// Runs work, a function that returns a Result, on a second thread that the caller's stop
+// flag stops too. Join hands over what it returned, or throws what it threw; a thread not
+// joined is waited for when the object goes, whose result then does not count.
+template <class Result>
+class SecondThread {
+ public:
+  template <class Work>
+  explicit SecondThread(Work work)
+      : thread_([this, work = std::move(work), stop = platform::CurrentCancellationFlag()] {
+          const platform::CancellationScope scope(stop);
+          try {
+            result_ = work();
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+        }) {}
+  SecondThread(const SecondThread&) = delete;
+  SecondThread& operator=(const SecondThread&) = delete;
+  ~SecondThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  Result Join() {
+    thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(result_);
+  }
+
+ private:
+  Result result_{};
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: it starts once what it writes exists
+};
+
+}  // namespace duomira::image
