@@ -3,12 +3,15 @@
 # srec_cmp (srecord), objcopy (binutils), python3-intelhex, cmp -l, and `cat FILE` as the
 # limit of reading the input. The workloads are generated afresh (bench/workloads.py) in a
 # temporary folder; the commands of a job run in turns, round after round, and the table
-# shows the median wall time, the peak memory and the time as a multiple of the fastest
-# peer's and of the limit reference's (cat of the inputs). Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used
-# up 8 s is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
-# from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
-# for an earlier build of duomira-cli beside every row of ours, so that a change is
-# measured before and after in one run.
+# shows the median wall time (less what starting a command costs here, measured the same
+# way), the peak memory and the time as a multiple of the fastest peer's and of the limit
+# reference's (cat of the inputs).
+# Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used up 8 s
+# is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match).
+# TMPDIR chooses the disk the workloads and outputs live on. The peers come from Debian
+# packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row for an
+# earlier build of duomira-cli beside every row of ours, so that a change is measured
+# before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
@@ -47,6 +50,9 @@ job() {
   local -a tools kinds notes commands
   local -A times spent peak failed
   local entry i round
+  # Run the same way as the others and not shown: what starting a command costs here
+  # (time, bash), taken off every median so that short jobs compare fairly.
+  tools+=(harness) kinds+=(harness) notes+=("") commands+=(true)
   for entry in "$@"; do
     IFS='|' read -r tool kind note command <<<"$entry"
     tools+=("$tool") kinds+=("$kind") notes+=("$note") commands+=("$command")
@@ -59,10 +65,10 @@ job() {
       [ "${spent[$i]:-0}" -gt "$budget_ns" ] && continue
       sync
       local start end
-      start=$(date +%s%N)
+      start=${EPOCHREALTIME/./}000
       local status=0
       /usr/bin/time -f %M -o "mem.$i" bash -c "${commands[$i]}" >/dev/null 2>"err.$i" || status=$?
-      end=$(date +%s%N)
+      end=${EPOCHREALTIME/./}000
       if [ "$status" -gt "$worst_ok" ]; then failed[$i]=$status; fi
       times[$i]+="$((end - start)) "
       spent[$i]=$((${spent[$i]:-0} + end - start))
@@ -70,15 +76,21 @@ job() {
     done
   done
   local -a medians
-  local fastest= ours= limit=
+  local fastest= ours= limit= harness=0
   for i in "${!commands[@]}"; do
     medians[$i]=$(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
+    if [ "${kinds[$i]}" = harness ]; then
+      harness=${medians[$i]}
+      continue
+    fi
+    medians[$i]=$((medians[$i] > harness ? medians[$i] - harness : 1))
     if [ "${kinds[$i]}" = limit ]; then limit=${medians[$i]}; fi
     if [ "${kinds[$i]}" = peer ] && [ -z "${failed[$i]:-}" ] && { [ -z "$fastest" ] || [ "${medians[$i]}" -lt "$fastest" ]; }; then
       fastest=${medians[$i]}
     fi
   done
   for i in "${!commands[@]}"; do
+    [ "${kinds[$i]}" = harness ] && continue
     printf '%-24s %-22s %9.3f %10.1f %10s %8s  %s\n' "$name" "${tools[$i]}" \
       "$(awk -v t="${medians[$i]}" 'BEGIN {print t / 1e9}')" \
       "$(awk -v k="${peak[$i]}" 'BEGIN {print k / 1024}')" \
@@ -88,10 +100,10 @@ job() {
     if [ -n "${failed[$i]:-}" ]; then echo "   ${tools[$i]} FAILED (exit ${failed[$i]}): $(head -c 200 "err.$i")"; fi
     if [ "${kinds[$i]}" = us ]; then ours=${medians[$i]}; fi
   done
-  awk -v o="$ours" -v f="$fastest" -v l="$limit" 'BEGIN {
+  awk -v o="$ours" -v f="$fastest" -v l="$limit" -v h="$harness" 'BEGIN {
     printf "   duomira-cli: %.1fx the speed of the fastest peer", f / o
     if (l > 0) printf ", %.2fx the time of its limit reference", o / l
-    printf "\n\n"
+    printf " (starting a command, %.1f ms, taken off each median)\n\n", h / 1e6
   }'
 }
 
