@@ -360,7 +360,8 @@ Command CompareCommand() {
                {.name = "ignore-file",
                 .kind = ValueKind::kFile,
                 .valueName = "FILE",
-                .description = "Ignore each RANGE that FILE lists, one a line; # starts a comment.",
+                .description = "Ignore each RANGE that FILE lists, one a line; # starts a comment. - reads them from "
+                               "standard input, where no input file is read from it.",
                 .repeatable = true},
                StrictOption(),
                LenientOption(),

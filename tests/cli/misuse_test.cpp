@@ -55,6 +55,12 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       {{"compare", hex, bin, "--report", "json", "--with-lines=yes"}, "option --with-lines takes no value", "compare"},
       {{"compare", hex, bin, "--mode", "used", "--mode=whole"}, "option --mode given twice", "compare"},
       {{"compare", "-", "-"}, "FILE1 and FILE2 cannot both be standard input", "compare"},
+      {{"compare", hex, "-", "--ignore-file", "-"},
+       "--ignore-file - cannot read standard input: an input file is read from it",
+       "compare"},
+      {{"compare", hex, bin, "--ignore-file", "-", "--ignore-file", "-"},
+       "--ignore-file - can read standard input only once",
+       "compare"},
       // Values.
       {{"compare", hex, bin, "--mode", "all"}, "invalid value 'all' for --mode: choose used, whole or filled", "compare"},
       {{"compare", hex, bin, "--format1", "coff"},
