@@ -699,8 +699,10 @@ Command HelpCommand() {
   return {
       .name = "help",
       .summary = "describe a command and its options",
-      .description = "Describes COMMAND and its options, as COMMAND --help does; without COMMAND, lists the commands.",
-      .operands = {{"COMMAND", ValueKind::kChoice, true}},
+      .description =
+          "Describes COMMAND (or its SUBCOMMAND: help checksum verify) and its options, as COMMAND --help "
+          "does; without COMMAND, lists the commands.",
+      .operands = {{"COMMAND", ValueKind::kChoice, true}, {"SUBCOMMAND", ValueKind::kChoice, true}},
       .options = {HelpOption()},
       .run = RunHelp,
   };

@@ -20,7 +20,7 @@ std::string UsageOf(const std::string& command) {
   const std::string operands = command == "compare"   ? " FILE1 FILE2 [OPTION]..."
                                : command == "convert" ? " INPUT OUTPUT [OPTION]..."
                                : command == "info"    ? " FILE [OPTION]..."
-                                                      : " [COMMAND] [OPTION]...";
+                                                      : " [COMMAND] [SUBCOMMAND] [OPTION]...";
   return "usage: duomira-cli " + command + operands + "\nTry 'duomira-cli " + command + " --help' for more information.\n";
 }
 
@@ -48,6 +48,7 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       {{"convert", hex}, "convert needs INPUT and OUTPUT", "convert"},
       {{"info"}, "info needs FILE", "info"},
       {{"help", "frobnicate"}, "unknown command 'frobnicate'", "help"},
+      {{"help", "checksum", "frobnicate"}, "unknown command 'checksum frobnicate'", "help"},
       {{"compare", hex, bin, "--colour", "red"}, "unknown option --colour", "compare"},
       {{"compare", hex, bin, "-x"}, "unknown option -x", "compare"},
       {{"compare", hex, bin, "--to", "bin"}, "unknown option --to", "compare"},
