@@ -422,6 +422,12 @@ Command ConvertCommand() {
                   {
                       StrictOption(),
                       LenientOption(),
+                      {.name = "symbols",
+                       .kind = ValueKind::kFile,
+                       .valueName = "ELF",
+                       .description = "The ELF file of INPUT's build, whose symbols and sections the ranges of --crop, "
+                                      "--exclude and --fill-range may name: sym:NAME, sec:NAME. An ELF input brings its own.",
+                       .operand = 0},
                   },
                   ImageEditOptions(),
                   RangeOptions("", 0, "INPUT"),
@@ -448,6 +454,8 @@ std::vector<Option> MergeInputOptions() {
       FillOption("", 0, "the input", "used by its --fill-range, --pad-to and --align", AppliesToRecordsInput),
       BaseOption("", 0, "The address of the input's first byte, where it is read as BIN.", AppliesToBinInput),
   };
+  for (Option& option : InputFormOptions("", 0, "the input", false)) options.push_back(std::move(option));
+  options.push_back(LenientOption());
   for (Option& option : RangeOptions("", 0, "the input", true)) options.push_back(std::move(option));
   for (Option& option : options) option.perOperand = true;
   return options;

@@ -101,8 +101,8 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
     if (fromStdin > 1) return UsageError(outputs.err, {"--ignore-file - can read standard input only once"}, self);
   }
   // A bank-2 build is compared with a bank-1 build by moving one of them: --offset2 -0x80000.
-  const operations::InputBlock input1{InputBlock(arguments, 0, "1"), RangeTextsOf(arguments, "1")};
-  const operations::InputBlock input2{InputBlock(arguments, 1, "2"), RangeTextsOf(arguments, "2")};
+  const operations::InputBlock input1{InputBlock(arguments, 0, "1"), RangeTextsOf(arguments, "1"), SymbolFile(arguments, "1")};
+  const operations::InputBlock input2{InputBlock(arguments, 1, "2"), RangeTextsOf(arguments, "2"), SymbolFile(arguments, "2")};
   const image::FileBlock& block1 = input1.file;
   const image::FileBlock& block2 = input2.file;
   StreamMessageSink sink(outputs.err);

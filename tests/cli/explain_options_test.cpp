@@ -147,6 +147,31 @@ TEST_F(ExplainOptionsTest, ARangeOrSymbolFileThatNamesNothingIsAnErrorThatQuotes
   }
 }
 
+TEST_F(ExplainOptionsTest, ConvertCutsBySymbolsAndSections) {
+  const std::string out = dir.File("out.hex");
+  const struct {
+    std::vector<std::string> args;
+    std::string hex;
+  } cases[] = {
+      // The Thumb function's bytes from its even address on.
+      {{elf1, "--crop", "sym:main"},
+       test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}),
+                      test::kEndRecord})},
+      // The symbols of another form's build come from its ELF file; .data's are its initial values.
+      {{hex1, "--symbols", elf1, "--exclude", "sec:.data,sym:helper"},
+       test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}),
+                      test::DataRecord(0xC, {0x1C, 0x1D, 0x1E, 0x1F}), test::kEndRecord})},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun run = RunCliWith(test::Concat({{"convert"}, c.args, {out, "--to", "hex"}}));
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(test::ReadFile(out), c.hex) << c.args.back();
+  }
+  const test::CliRun unnamed = RunCliWith({"convert", hex1, out, "--crop", "sym:main"});
+  EXPECT_EQ(unnamed.status, kExitFailure);
+  EXPECT_EQ(unnamed.err, "文件1地址操作错误\ncrop \"sym:main\": the image has no symbols\n");
+}
+
 }  // namespace
 }  // namespace duomira::cli
 
