@@ -532,7 +532,8 @@ Command InfoCommand() {
       .description =
           "Loads FILE and prints its facts, one a line: the file, its format, its defined bytes, its runs of "
           "consecutive addresses, its address range, CRC-32 and SHA-256 (of the image as a BIN from its "
-          "lowest to its highest address, the fill in the gaps); then each run.\n\n"
+          "lowest to its highest address, the fill in the gaps); then each run; then, where the build's symbols are "
+          "known, what they cover.\n\n"
           "Exit status 0 when the file loads, 2 on any error.",
       .operands = {{"FILE"}},
       .options = WithCommonOptions(
@@ -550,6 +551,13 @@ Command InfoCommand() {
                                    {"json", {}, "one JSON object with the facts and a list of the runs"}},
                        .defaultValue = "summary",
                        .description = "The form of the facts:"},
+                      {.name = "symbols",
+                       .kind = ValueKind::kFile,
+                       .valueName = "ELF",
+                       .description = "The ELF file of FILE's build: the facts end with how many functions and variables "
+                                      "it has and a line per section (where it runs, its size, its symbols, where the "
+                                      "initial values of data lie). An ELF file brings its own.",
+                       .operand = 0},
                       StrictOption(),
                       LenientOption(),
                   }})),

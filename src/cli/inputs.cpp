@@ -81,10 +81,11 @@ std::optional<std::string> InputFormatHint(const image::FileBlock& block, const 
 }
 
 std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
-                                                  Outputs& outputs, int& status) {
+                                                  Outputs& outputs, int& status,
+                                                  std::optional<symbols::SymbolTable>* streamSymbols) {
   status = kExitFailure;
   StreamMessageSink sink(outputs.err);
-  std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  std::optional<image::LoadedImage> image = LoadInputKeepingSymbols(block, sink, streamSymbols);
   if (!image) return image;
   ShowWarnings(image->warnings, outputs.err);
   const Situation situation{{{"FILE", image->format()}}, std::nullopt};

@@ -35,8 +35,10 @@ std::optional<image::LoadedImage> LoadInputKeepingSymbols(image::FileBlock block
 // The one FILE of info, dump and checksum, loaded: its warnings told, the command's options
 // checked against its form, and a hint where its extension probably misled. nullopt, with
 // the status to end with in `status`, when the load failed or an option does not apply.
+// streamSymbols as for LoadInputKeepingSymbols.
 std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
-                                                  Outputs& outputs, int& status);
+                                                  Outputs& outputs, int& status,
+                                                  std::optional<symbols::SymbolTable>* streamSymbols = nullptr);
 
 // Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
 void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);
