@@ -1,4 +1,5 @@
-// Kernels of the comparison: the walk over two images and the formatting of report lines.
+// Kernels of the comparison: the walk over two images, against memcmp of the same bytes
+// (BM_LimitCompare), and the formatting of report lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "compare/image_comparison.h"
 #include "image/image_builder.h"
+#include "limit_reference.h"
 
 namespace duomira::compare {
 namespace {
@@ -106,7 +108,8 @@ void BM_FormatReportLines(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * report.BodyLineCount()));
 }
 
-BENCHMARK(BM_CompareEqualBin64MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_LimitCompare)->Arg(kImageSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareEqualBin64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16th)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareBin64MiBDifferingEvery16thWithSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangesOf4MiDifferences)->Unit(benchmark::kMillisecond);

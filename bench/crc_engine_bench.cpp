@@ -1,5 +1,5 @@
 // Kernels of the CRC engine: the bytes per second of every 32-bit model of the catalogue
-// over 8 MiB, and what a run of repeated bytes (the fill of a gap) and a new engine cost.
+// over 8 MiB against reading them (BM_LimitRead), and what a run of repeated bytes (the fill of a gap) and a new engine cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "checksum/algorithm.h"
 #include "checksum/crc_catalogue.h"
 #include "checksum/crc_engine.h"
+#include "limit_reference.h"
 
 namespace duomira::checksum {
 namespace {
@@ -45,6 +46,7 @@ void NewEngine(benchmark::State& state) {
   }
 }
 
+BENCHMARK(bench::BM_LimitRead)->Arg(kInputSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepeatedRun)->Arg(16)->Arg(4096)->Arg(1 << 20)->Arg(std::int64_t{1} << 32);
 BENCHMARK(NewEngine);
 
@@ -53,8 +55,10 @@ BENCHMARK(NewEngine);
 const bool kRegistered = [] {
   for (const Algorithm& algorithm : Algorithms()) {
     if (algorithm.CheckValue().bits() != 32) continue;
+    // Wall time: long inputs go half to each core.
     benchmark::RegisterBenchmark(("Throughput/" + algorithm.name()).c_str(), Throughput, algorithm)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   return true;
 }();

@@ -4,7 +4,7 @@
 # limit of reading the input. The workloads are generated afresh (bench/workloads.py) in a
 # temporary folder; the commands of a job run in turns, round after round, and the table
 # shows the median wall time, the peak memory and the time as a multiple of the fastest
-# peer's. Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used
+# peer's and of the limit reference's (cat of the inputs). Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used
 # up 8 s is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match). TMPDIR chooses the disk the workloads and outputs live on. The peers come
 # from Debian packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row
 # for an earlier build of duomira-cli beside every row of ours, so that a change is
@@ -33,8 +33,8 @@ echo "Generating the workloads in $work ..."
 "$python" bench/workloads.py "$work"
 cd "$work"
 
-printf '%-24s %-22s %9s %10s %10s  %s\n' job tool "median s" "peak MiB" "x fastest" "note"
-printf '%-24s %-22s %9s %10s %10s  %s\n' "" "" "" "" "peer" ""
+printf '%-24s %-22s %9s %10s %10s %8s  %s\n' job tool "median s" "peak MiB" "x fastest" "x limit" "note"
+printf '%-24s %-22s %9s %10s %10s %8s  %s\n' "" "" "" "" "peer" "" ""
 
 # job NAME, then one "TOOL|KIND|NOTE|COMMAND" per command. KIND is "us" for duomira-cli,
 # "peer" for a peer tool doing the same job, "other" for one whose job differs and "limit"
@@ -70,23 +70,29 @@ job() {
     done
   done
   local -a medians
-  local fastest= ours=
+  local fastest= ours= limit=
   for i in "${!commands[@]}"; do
     medians[$i]=$(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
+    if [ "${kinds[$i]}" = limit ]; then limit=${medians[$i]}; fi
     if [ "${kinds[$i]}" = peer ] && [ -z "${failed[$i]:-}" ] && { [ -z "$fastest" ] || [ "${medians[$i]}" -lt "$fastest" ]; }; then
       fastest=${medians[$i]}
     fi
   done
   for i in "${!commands[@]}"; do
-    printf '%-24s %-22s %9.3f %10.1f %10s  %s\n' "$name" "${tools[$i]}" \
+    printf '%-24s %-22s %9.3f %10.1f %10s %8s  %s\n' "$name" "${tools[$i]}" \
       "$(awk -v t="${medians[$i]}" 'BEGIN {print t / 1e9}')" \
       "$(awk -v k="${peak[$i]}" 'BEGIN {print k / 1024}')" \
-      "$(awk -v t="${medians[$i]}" -v f="$fastest" 'BEGIN {printf "%.2f", t / f}')" "${notes[$i]}"
+      "$(awk -v t="${medians[$i]}" -v f="$fastest" 'BEGIN {printf "%.2f", t / f}')" \
+      "$(awk -v t="${medians[$i]}" -v l="$limit" 'BEGIN {if (l > 0) printf "%.2f", t / l}')" "${notes[$i]}"
     name=""
     if [ -n "${failed[$i]:-}" ]; then echo "   ${tools[$i]} FAILED (exit ${failed[$i]}): $(head -c 200 "err.$i")"; fi
     if [ "${kinds[$i]}" = us ]; then ours=${medians[$i]}; fi
   done
-  awk -v o="$ours" -v f="$fastest" 'BEGIN {printf "   duomira-cli: %.1fx the speed of the fastest peer\n\n", f / o}'
+  awk -v o="$ours" -v f="$fastest" -v l="$limit" 'BEGIN {
+    printf "   duomira-cli: %.1fx the speed of the fastest peer", f / o
+    if (l > 0) printf ", %.2fx the time of its limit reference", o / l
+    printf "\n\n"
+  }'
 }
 
 # The convert jobs, each also without fsync: the new file is forced to disk before it

@@ -45,6 +45,7 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
       number_(number),
       label_(number == 1 ? texts::kFile1Label : texts::kFile2Label) {
   openDialog_.nameFilters = OpenFilters();
+  symbolsDialog_.nameFilters = SymbolFileFilters();
 
   auto* heading = new Panel(this, qPrintable(ControlName(number, "Heading")), colour, Panel::Bevel::kRaised);
   heading->setFixedHeight(kHeadingHeight);
@@ -53,11 +54,25 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   headingFont.setPixelSize(24);
   headingFont.setBold(true);
   title_->setFont(headingFont);
-  title_->move(16, 9);
-  texts_.Add([this] {
-    title_->setText(Shown(label_));
-    title_->adjustSize();
+  texts_.Add([this] { title_->setText(Shown(label_)); });
+  // The build's symbol file goes in the heading beside the block's name, where the block has
+  // room for it without growing.
+  symbols_ = Named(new QLineEdit(heading), number, "SymbolsEdit");
+  openSymbols_ = Named(new QPushButton(heading), number, "OpenSymbolsButton");
+  auto* symbolsLabel = Named(new QLabel(heading), number, "SymbolsLabel");
+  texts_.Add([this, symbolsLabel] {
+    symbolsLabel->setText(Shown(shown::kSymbols));
+    symbols_->setToolTip(Shown(shown::kSymbolsTip));
+    openSymbols_->setToolTip(Shown(shown::kOpenSymbolsTip));
   });
+  auto* headingRow = new QHBoxLayout(heading);
+  headingRow->setContentsMargins(16, 0, 10, 0);
+  headingRow->setSpacing(6);
+  headingRow->addWidget(title_);
+  headingRow->addSpacing(12);
+  headingRow->addWidget(symbolsLabel);
+  headingRow->addWidget(symbols_, 1);
+  headingRow->addWidget(openSymbols_);
 
   auto* body = new QWidget(this);
   rows_ = new QGridLayout(body);
@@ -122,7 +137,8 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
   layout->addStretch(1);
 
   connect(open_, &QPushButton::clicked, this, &FileBlockWidget::pickRequested);
-  for (QLineEdit* edit : {file_, fill_, base_, offset_, crop_})
+  connect(openSymbols_, &QPushButton::clicked, this, &FileBlockWidget::pickSymbolsRequested);
+  for (QLineEdit* edit : {file_, fill_, base_, offset_, crop_, symbols_})
     connect(edit, &QLineEdit::returnPressed, this, &FileBlockWidget::compareRequested);
   // A file dropped anywhere on the block names its file; more name both blocks' files.
   auto* drops = new FileDropFilter(
@@ -138,6 +154,9 @@ FileBlockWidget::FileBlockWidget(int number, const QColor& colour, QWidget* pare
                           static_cast<QWidget*>(base_), static_cast<QWidget*>(offset_), static_cast<QWidget*>(crop_)}) {
     drops->Watch(target);
   }
+  // A file dropped on the symbol file's box is the symbol file.
+  auto* symbolDrops = new FileDropFilter([this](const QStringList& files) { symbols_->setText(files.constFirst()); }, this);
+  symbolDrops->Watch(symbols_);
 }
 
 void FileBlockWidget::AddRow(const char* labelName, const texts::Text& label, QWidget* field, Width width, QWidget* beside) {
@@ -189,6 +208,10 @@ operations::BinStart FileBlockWidget::BinStart() const { return {base_->text().t
 
 QString FileBlockWidget::FileName() const { return file_->text(); }
 
+std::string FileBlockWidget::SymbolFile() const { return symbols_->text().trimmed().toStdString(); }
+
+void FileBlockWidget::SetSymbolFile(const QString& name) { symbols_->setText(name); }
+
 void FileBlockWidget::SetFileName(const QString& name) { file_->setText(name); }
 
 QString FileBlockWidget::Folder() const {
@@ -210,17 +233,19 @@ void FileBlockWidget::Restore(const settings::BlockSettings& stored) {
   fromLowest_->setChecked(stored.fromLowest);
   offset_->setText(QString::fromStdString(stored.offset));
   crop_->setText(QString::fromStdString(stored.crop));
+  symbols_->setText(QString::fromStdString(stored.symbols));
 }
 
 settings::BlockSettings FileBlockWidget::Stored() const {
   return {file_->text().toStdString(), FormatIndex(),
           fill_->text().toStdString(), base_->text().toStdString(),
           fromLowest_->isChecked(),    offset_->text().toStdString(),
-          crop_->text().toStdString()};
+          crop_->text().toStdString(), symbols_->text().toStdString()};
 }
 
 void FileBlockWidget::ApplyCaptions(const std::function<QString(std::string_view key)>& caption) {
   open_->setText(caption(package::kOpenKey));
+  openSymbols_->setText(caption(package::kOpenKey));
   const std::string_view keys[] = {package::kSaveAsBinKey, package::kSaveAsHexKey, package::kSaveAsSrecKey};
   for (qsizetype i = 0; i < saves_.size(); ++i) saves_[i]->setText(caption(keys[i]));
 }
@@ -230,7 +255,7 @@ void FileBlockWidget::SetSavesEnabled(bool enabled) {
 }
 
 QList<QWidget*> FileBlockWidget::TabOrder() const {
-  QList<QWidget*> order{file_, open_, format_, crop_, fill_, offset_, base_, fromLowest_};
+  QList<QWidget*> order{symbols_, openSymbols_, file_, open_, format_, crop_, fill_, offset_, base_, fromLowest_};
   for (QPushButton* save : saves_) order << save;
   return order;
 }

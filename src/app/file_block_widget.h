@@ -23,11 +23,11 @@ class QPushButton;
 
 namespace duomira::app {
 
-// One file block: a heading with the block's name, then a row per setting (the file's name
-// with the button that picks it, the format with the crop beside it, the fill value with
-// the offset, the base address with "from the lowest address"), then the buttons that save
-// its image. A setting of a block is one row here (AddRow), one member of
-// settings::BlockSettings and, when loads take it, one member of operations::InputBlock.
+// One file block: a heading with the block's name and the symbol file of its build with the
+// button that picks it, then a row per setting (the file's name with the button that picks
+// it, the format with the crop beside it, the fill value with the offset, the base address
+// with "from the lowest address"), then the buttons that save its image. A setting of a block is one row here (AddRow), one
+// member of settings::BlockSettings and, when loads take it, one member of operations::InputBlock.
 class FileBlockWidget : public Panel {
   Q_OBJECT
 
@@ -45,6 +45,10 @@ class FileBlockWidget : public Panel {
   // The folder of the block's file, where its dialogs start; empty when it has none.
   QString Folder() const;
   FileDialogState& OpenDialog() { return openDialog_; }
+  // The ELF file whose symbols name the block's addresses; empty: the block's own file's, if any.
+  std::string SymbolFile() const;
+  void SetSymbolFile(const QString& name);
+  FileDialogState& SymbolsDialog() { return symbolsDialog_; }
 
   void Restore(const settings::BlockSettings& stored);
   settings::BlockSettings Stored() const;
@@ -59,6 +63,7 @@ class FileBlockWidget : public Panel {
 
  signals:
   void pickRequested();
+  void pickSymbolsRequested();
   void saveRequested(image::FileFormat format);
   // Enter in one of its text boxes.
   void compareRequested();
@@ -81,6 +86,7 @@ class FileBlockWidget : public Panel {
   int number_;
   const texts::Text& label_;
   FileDialogState openDialog_;
+  FileDialogState symbolsDialog_;
   TranslatedTexts texts_;
   QGridLayout* rows_ = nullptr;
   QLabel* title_ = nullptr;
@@ -92,6 +98,8 @@ class FileBlockWidget : public Panel {
   QCheckBox* fromLowest_ = nullptr;
   QLineEdit* offset_ = nullptr;
   QLineEdit* crop_ = nullptr;
+  QLineEdit* symbols_ = nullptr;
+  QPushButton* openSymbols_ = nullptr;
   QList<QPushButton*> saves_;
 };
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -36,8 +37,10 @@
 #include "checksum/algorithm.h"
 #include "compare/csv_report.h"
 #include "compare/json_report.h"
+#include "compare/symbols_report.h"
 #include "image/hex_number.h"
 #include "image/read_result.h"
+#include "operations/build_symbols.h"
 #include "operations/compare_blocks.h"
 #include "operations/save_image.h"
 #include "operations/summary_line.h"
@@ -46,7 +49,10 @@
 #include "platform/error_message.h"
 #include "platform/file_replace.h"
 #include "platform/gbk.h"
+#include "platform/memory_text_sink.h"
 #include "platform/message_sink.h"
+#include "platform/recording_message_sink.h"
+#include "platform/text_lines.h"
 #include "settings/settings.h"
 
 namespace duomira::app {
@@ -87,19 +93,21 @@ class MessageBoxSink : public platform::MessageSink {
   QWidget* parent_;
 };
 
-// Keeps the messages of work on the worker thread, for the GUI thread to show afterwards.
-class RecordingSink : public platform::MessageSink {
- public:
-  void ShowMessage(const std::string& text, const std::string& detail) override { messages.emplace_back(text, detail); }
-  std::vector<std::pair<std::string, std::string>> messages;
-};
-
 QPushButton* GreenButton(QWidget* parent, const char* name, int width, int height) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QLatin1String(name));
   button->setFixedSize(width, height);
   button->setStyleSheet(QLatin1String(kGreenButtonStyle));
   return button;
+}
+
+// The report by symbol, as duomira-cli compare --report symbols writes it, a line each.
+std::vector<std::string> SymbolsReportLines(const compare::Comparison& comparison) {
+  platform::MemoryTextSink text;
+  compare::WriteSymbolsReport(comparison, text);
+  std::vector<std::string> lines;
+  for (std::string_view line : platform::SplitLines(text.Text())) lines.emplace_back(line);
+  return lines;
 }
 
 QPushButton* ToolButton(QWidget* parent, const char* name) {
@@ -184,6 +192,8 @@ QWidget* MainWindow::BuildControlColumn() {
   block2_ = new FileBlockWidget(2, kMoneyGreen, content);
   for (FileBlockWidget* block : {block1_, block2_}) {
     connect(block, &FileBlockWidget::pickRequested, this, [this, block] { Guarded([this, block] { PickFile(*block); }); });
+    connect(block, &FileBlockWidget::pickSymbolsRequested, this,
+            [this, block] { Guarded([this, block] { PickSymbolFile(*block); }); });
     connect(block, &FileBlockWidget::saveRequested, this,
             [this, block](image::FileFormat format) { SaveImageAs(*block, format); });
     connect(block, &FileBlockWidget::compareRequested, this, &MainWindow::compareImages);
@@ -253,6 +263,21 @@ QWidget* MainWindow::BuildViews() {
 
   auto* column = new QWidget(this);
   column->setObjectName(QStringLiteral("viewColumn"));
+  // What the comparison leaves out, for both files and every view alike, above the views.
+  auto* ignoreLabel = new QLabel(column);
+  ignoreLabel->setObjectName(QStringLiteral("ignoreLabel"));
+  ignoreEdit_ = new QLineEdit(column);
+  ignoreEdit_->setObjectName(QStringLiteral("ignoreEdit"));
+  texts_.Add([this, ignoreLabel] {
+    ignoreLabel->setText(Shown(shown::kIgnore));
+    ignoreEdit_->setToolTip(Shown(shown::kIgnoreTip));
+  });
+  connect(ignoreEdit_, &QLineEdit::returnPressed, this, &MainWindow::compareImages);
+  auto* ignoreRow = new QHBoxLayout;
+  ignoreRow->setContentsMargins(6, 3, 2, 0);
+  ignoreRow->setSpacing(6);
+  ignoreRow->addWidget(ignoreLabel);
+  ignoreRow->addWidget(ignoreEdit_, 1);
   viewTabs_ = new QTabWidget(column);
   viewTabs_->setObjectName(QStringLiteral("viewTabs"));
 
@@ -284,7 +309,7 @@ QWidget* MainWindow::BuildViews() {
   reportLayout->addWidget(reportPane_, 1);
   reportLayout->addLayout(summaryRow);
   viewTabs_->addTab(reportPage, QString());
-  connect(reportPane_, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(); }); });
+  connect(reportPane_, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(*reportPane_); }); });
   connect(reportPane_, &PaneView::exportCsvRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kCsv); }); });
   connect(reportPane_, &PaneView::exportJsonRequested, this, [this] { Guarded([this] { ExportReport(ExportForm::kJson); }); });
   connect(reportPane_, &PaneView::lineActivated, this, [this](std::size_t line) { ShowDifferenceAtLine(line); });
@@ -314,9 +339,23 @@ QWidget* MainWindow::BuildViews() {
   sideLayout->addWidget(tools);
   sideLayout->addWidget(sideBySideView_, 1);
   viewTabs_->addTab(sidePage, QString());
+
+  // The report by symbol of the last comparison, as the command line's symbols report.
+  auto* symbolsPage = new QWidget(viewTabs_);
+  symbolsPage->setObjectName(QStringLiteral("symbolsPage"));
+  symbolsPane_ = new PaneView(symbolsPage);
+  symbolsPane_->setObjectName(QStringLiteral("symbolsPane"));
+  symbolsPane_->setFont(fixedFont);
+  auto* symbolsLayout = new QVBoxLayout(symbolsPage);
+  symbolsLayout->setContentsMargins(0, 0, 0, 0);
+  symbolsLayout->addWidget(symbolsPane_);
+  viewTabs_->addTab(symbolsPage, QString());
+  connect(symbolsPane_, &PaneView::saveAsRequested, this, [this] { Guarded([this] { SavePaneAs(*symbolsPane_); }); });
+
   texts_.Add([this, ascii] {
     viewTabs_->setTabText(0, Shown(shown::kListTab));
     viewTabs_->setTabText(1, Shown(shown::kSideBySideTab));
+    viewTabs_->setTabText(2, Shown(shown::kSymbolsTab));
     previousButton_->setText(Shown(shown::kPrevious));
     previousButton_->setToolTip(Shown(shown::kPreviousTip));
     nextButton_->setText(Shown(shown::kNext));
@@ -347,6 +386,7 @@ QWidget* MainWindow::BuildViews() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
+  layout->addLayout(ignoreRow);
   layout->addWidget(viewTabs_, 1);
   layout->addWidget(notices_);
   return column;
@@ -417,12 +457,14 @@ void MainWindow::SetTabOrder() {
   next(helpButton_);
   next(compareOnChangeBox_);
   next(lenientHexBox_);
+  next(ignoreEdit_);
   next(viewTabs_);
   next(reportPane_);
   next(previousButton_);
   next(nextButton_);
   next(goToButton_);
   next(sideBySideView_);
+  next(symbolsPane_);
   next(languageChoice_);
 }
 
@@ -473,7 +515,7 @@ void MainWindow::ChooseLanguage(const QString& code) {
   reportPane_->Clear();
   for (const auto& part : paneParts_) part();
   reportPane_->ScrollToLine(top);
-  RemakeSummaryLine();
+  RemakeSummaryLine(true);
 }
 
 void MainWindow::ChooseSummaryChecksum(const QString& name) {
@@ -482,15 +524,20 @@ void MainWindow::ChooseSummaryChecksum(const QString& name) {
   RemakeSummaryLine();
 }
 
-void MainWindow::RemakeSummaryLine() {
+void MainWindow::RemakeSummaryLine(bool withSymbolsReport) {
   if (!summarized_) return;
   auto summary = std::make_shared<std::string>();
+  auto symbolsReport = std::make_shared<std::optional<std::vector<std::string>>>();
   RunInBackground(
-      [comparison = summarized_, summary,
+      [comparison = summarized_, summary, symbolsReport, withSymbolsReport,
        algorithm = operations::SummaryAlgorithm(summaryChecksumChoice_->currentText().toStdString())] {
         *summary = operations::SummaryLine(*comparison, algorithm);
+        if (withSymbolsReport) *symbolsReport = SymbolsReportLines(*comparison);
       },
-      [this, summary] { summaryLine_->setText(QString::fromStdString(*summary)); });
+      [this, summary, symbolsReport] {
+        summaryLine_->setText(QString::fromStdString(*summary));
+        if (*symbolsReport) symbolsPane_->ReplaceWithText(std::move(**symbolsReport));
+      });
 }
 
 void MainWindow::FillPane(std::function<void()> part, bool replaces) {
@@ -513,6 +560,7 @@ void MainWindow::ReadSettings() {
   languageChoice_->setCurrentIndex(std::max(0, languageChoice_->findData(QString::fromStdString(stored.language))));
   UseLanguage(WindowLanguage(stored.language));
   summaryChecksumChoice_->setCurrentText(QString::fromStdString(operations::SummaryAlgorithm(stored.summaryChecksum).name()));
+  ignoreEdit_->setText(QString::fromStdString(stored.ignore));
 }
 
 void MainWindow::WriteSettings() {
@@ -528,6 +576,7 @@ void MainWindow::WriteSettings() {
   stored.compareOnChange = compareOnChangeBox_->isChecked();
   stored.lenientHex = lenientHexBox_->isChecked();
   stored.summaryChecksum = summaryChecksumChoice_->currentText().toStdString();
+  stored.ignore = ignoreEdit_->text().toStdString();
   settings::WriteSettings(settingsPath_, stored);
 }
 
@@ -577,6 +626,17 @@ void MainWindow::PickFile(FileBlockWidget& block) {
   block.SetFileName(*chosen);
 }
 
+void MainWindow::PickSymbolFile(FileBlockWidget& block) {
+  FileDialogState& dialog = block.SymbolsDialog();
+  // The build's ELF file usually lies beside its HEX or BIN file.
+  const QString symbols = QString::fromStdString(block.SymbolFile());
+  dialog.folder = symbols.isEmpty() ? block.Folder() : QFileInfo(symbols).absolutePath();
+  const std::optional<QString> chosen = service_.RunFileDialog(this, dialog);
+  if (!chosen) return;
+  dialog.lastFileName = *chosen;
+  block.SetSymbolFile(*chosen);
+}
+
 void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   if (Busy()) return;
   const operations::InputBlock inputs = InputsOf(block);
@@ -584,12 +644,11 @@ void MainWindow::SaveImageAs(FileBlockWidget& block, image::FileFormat format) {
   const QString folder = block.Folder();
   // The image lives until its file is written, on the worker thread as well.
   auto image = std::make_shared<std::optional<image::LoadedImage>>();
-  auto messages = std::make_shared<RecordingSink>();
+  auto messages = std::make_shared<platform::RecordingMessageSink>();
   RunInBackground([inputs, image, messages] { *image = operations::LoadInputBlock(inputs, *messages); },
                   [this, image, messages, format, start, folder, label = inputs.file.label] {
-                    for (const auto& [text, detail] : messages->messages) {
-                      service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
-                    }
+                    MessageBoxSink boxes(service_, this);
+                    messages->TellTo(boxes);
                     if (!*image) return;
                     ShowWarnings({(*image)->warnings}, {});
                     std::uint32_t binBase = 0;
@@ -627,6 +686,8 @@ void MainWindow::Compare(Trigger trigger) {
   const operations::InputBlock inputs1 = InputsOf(*block1_);
   const operations::InputBlock inputs2 = InputsOf(*block2_);
   const compare::CompareMode mode = compare::CompareModeFromIndex(compareModeGroup_->ItemIndex());
+  const operations::CompareRequest request{compare::ReportDetail::kLines, block1_->SymbolFile(), block2_->SymbolFile(),
+                                           operations::RangeTextsOfList(ignoreEdit_->text().toStdString())};
   // The files are watched from now on, as they are when they are read.
   comparedFiles_ = {};
   for (const image::FileBlock* inputs : {&inputs1.file, &inputs2.file}) {
@@ -643,18 +704,20 @@ void MainWindow::Compare(Trigger trigger) {
   const std::size_t topLine = reportPane_->TopLine();
   auto compared = std::make_shared<std::optional<compare::Comparison>>();
   auto summary = std::make_shared<std::string>();
-  auto messages = std::make_shared<RecordingSink>();
+  auto symbolsReport = std::make_shared<std::vector<std::string>>();
+  auto messages = std::make_shared<platform::RecordingMessageSink>();
   RunInBackground(
-      [inputs1, inputs2, mode, compared, summary, messages,
+      [inputs1, inputs2, mode, request, compared, summary, symbolsReport, messages,
        algorithm = operations::SummaryAlgorithm(summaryChecksumChoice_->currentText().toStdString())] {
-        *compared = operations::CompareFileBlocks(inputs1, inputs2, mode, *messages);
-        if (*compared) *summary = operations::SummaryLine(**compared, algorithm);
+        *compared = operations::CompareFileBlocks(inputs1, inputs2, mode, *messages, request);
+        if (!*compared) return;
+        *summary = operations::SummaryLine(**compared, algorithm);
+        *symbolsReport = SymbolsReportLines(**compared);
       },
-      [this, trigger, compared, summary, messages, place, topLine] {
+      [this, trigger, compared, summary, symbolsReport, messages, place, topLine] {
         if (trigger == Trigger::kUser) {
-          for (const auto& [text, detail] : messages->messages) {
-            service_.ShowMessage(this, QString::fromStdString(text), QString::fromStdString(detail));
-          }
+          MessageBoxSink boxes(service_, this);
+          messages->TellTo(boxes);
         } else if (!messages->messages.empty()) {
           // Told once, under the views: the next change of the file tries again.
           QStringList lines;
@@ -667,7 +730,7 @@ void MainWindow::Compare(Trigger trigger) {
         if (!*compared) return;
         const std::vector<image::FileWarning> warnings1 = (*compared)->warnings1;
         const std::vector<image::FileWarning> warnings2 = (*compared)->warnings2;
-        ShowComparison(std::make_shared<const compare::Comparison>(std::move(**compared)), *summary);
+        ShowComparison(std::make_shared<const compare::Comparison>(std::move(**compared)), *summary, std::move(*symbolsReport));
         const texts::Text* comparedAgain = nullptr;
         if (trigger == Trigger::kFileChange) {
           sideBySideView_->RestorePlace(place);
@@ -695,16 +758,20 @@ void MainWindow::ShowWarnings(std::vector<std::vector<image::FileWarning>> warni
   });
 }
 
-void MainWindow::ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary) {
+void MainWindow::ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary,
+                                std::vector<std::string> symbolsReport) {
   comparison_ = std::move(comparison);
-  // Without a common address the pane keeps its text and only the range lines follow.
+  // Without a common address the pane keeps its text and only the range lines follow; what
+  // was ignored is told last, as the lines report tells it.
   const bool replaces = comparison_->report.HasCommonAddress();
   FillPane(
       [this, comparison = comparison_, replaces] {
         if (replaces) reportPane_->ReplaceWithReport({comparison, &comparison->report});
         for (std::string& line : comparison->report.RangeLines()) reportPane_->AppendLine(std::move(line));
+        for (std::string& line : comparison->report.IgnoredLines()) reportPane_->AppendLine(std::move(line));
       },
       replaces);
+  symbolsPane_->ReplaceWithText(std::move(symbolsReport));
   reportPane_->SetExportEnabled(true);
   summaryLine_->setText(QString::fromStdString(summary));
   summarized_ = comparison_;
@@ -747,7 +814,9 @@ void MainWindow::ExportReport(ExportForm form) {
       [comparison = comparison_, form, target = chosen->toStdString()] {
         platform::ReplaceFileText(target, [&comparison, form](platform::TextSink& text) {
           if (form == ExportForm::kCsv) {
-            compare::WriteCsvReport(comparison->report, text);
+            // With symbols, each line names its place in both builds, as the command line's CSV does.
+            const compare::BuildSymbols symbols = comparison->Symbols();
+            compare::WriteCsvReport(comparison->report, text, std::nullopt, &symbols);
           } else {
             compare::WriteJsonReport(*comparison, text, true);
           }
@@ -756,7 +825,7 @@ void MainWindow::ExportReport(ExportForm form) {
       {});
 }
 
-void MainWindow::SavePaneAs() {
+void MainWindow::SavePaneAs(const PaneView& pane) {
   if (Busy()) return;
   const std::optional<QString> chosen = service_.RunFileDialog(this, paneSaveDialog_);
   if (!chosen) return;
@@ -765,7 +834,7 @@ void MainWindow::SavePaneAs() {
   // lines is never held whole as text. The copy shares the report and copies only the few
   // text lines after it.
   RunInBackground(
-      [content = reportPane_->content(), target = chosen->toStdString()] {
+      [content = pane.content(), target = chosen->toStdString()] {
         platform::ReplaceFileText(target, [&content](platform::TextSink& text) {
           content.ForEachLine(0, content.LineCount(), [&text](std::string_view line) {
             char* out = text.Reserve(line.size() + 2);

@@ -19,6 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -36,7 +37,8 @@ class PaneView;
 class RadioGroup;
 
 // The main window: in a column on the left the two file blocks, the compare mode, Compare
-// and Help; on the right the list of differences and the side-by-side view on tabs, with
+// and Help; on the right the ranges a comparison ignores, then the list of differences, the
+// side-by-side view and the report by symbol on tabs, with
 // notes about the compared files under them; at its foot the homepage link, the language
 // and the progress of long work. Each command gathers its controls' values and makes one
 // call into the core; loading, comparing and saving run on a worker thread. The window
@@ -98,15 +100,18 @@ class MainWindow : public QWidget {
   void ChooseLanguage(const QString& code);
   // The algorithm of the summary line's checksums, by its name; the line made again with it.
   void ChooseSummaryChecksum(const QString& name);
-  // The summary line of the comparison shown, made again in the background.
-  void RemakeSummaryLine();
+  // The summary line of the comparison shown, and with withSymbolsReport its report by
+  // symbol, made again in the background.
+  void RemakeSummaryLine(bool withSymbolsReport = false);
   void PickFile(FileBlockWidget& block);
+  void PickSymbolFile(FileBlockWidget& block);
   void SaveImageAs(FileBlockWidget& block, image::FileFormat format);
   // The save dialog of a format the window writes: BIN, HEX or S-record.
   // What a load of the block takes, with the window's own reading options.
   operations::InputBlock InputsOf(const FileBlockWidget& block) const;
   void Compare(Trigger trigger);
-  void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary);
+  void ShowComparison(std::shared_ptr<const compare::Comparison> comparison, const std::string& summary,
+                      std::vector<std::string> symbolsReport);
   // Shows the warnings of the loads under the views, after the line that says a changed file
   // was compared again when comparedAgain names its block; nothing when there is neither.
   void ShowWarnings(std::vector<std::vector<image::FileWarning>> warnings, const texts::Text* comparedAgain);
@@ -115,7 +120,7 @@ class MainWindow : public QWidget {
   void FillPane(std::function<void()> part, bool replaces);
   // A watched file was rewritten, or is gone: compare again, or offer to, or tell.
   void FileChanged(const QString& file, bool gone);
-  void SavePaneAs();
+  void SavePaneAs(const PaneView& pane);
   enum class ExportForm { kCsv, kJson };
   void ExportReport(ExportForm form);
   void ShowDifferenceAtLine(std::size_t line);
@@ -158,11 +163,13 @@ class MainWindow : public QWidget {
   QPushButton* helpButton_ = nullptr;
   QCheckBox* compareOnChangeBox_ = nullptr;
   QCheckBox* lenientHexBox_ = nullptr;
+  QLineEdit* ignoreEdit_ = nullptr;
   QTabWidget* viewTabs_ = nullptr;
   PaneView* reportPane_ = nullptr;
   QLabel* summaryLine_ = nullptr;
   QComboBox* summaryChecksumChoice_ = nullptr;
   SideBySideView* sideBySideView_ = nullptr;
+  PaneView* symbolsPane_ = nullptr;
   QPushButton* previousButton_ = nullptr;
   QPushButton* nextButton_ = nullptr;
   QPushButton* goToButton_ = nullptr;

@@ -44,4 +44,9 @@ QStringList OpenFilters() {
                               QStringLiteral("All Files(*.*)|*.*"));
 }
 
+QStringList SymbolFileFilters() {
+  return CaseBlindNameFilters(FormatFilterPair("ELF Files(*.elf;*.axf;*.out)", image::FileFormat::kElf) +
+                              QStringLiteral("All Files(*.*)|*.*"));
+}
+
 }  // namespace duomira::app

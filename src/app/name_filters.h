@@ -20,4 +20,7 @@ QString FormatFilterPair(const char* description, image::FileFormat format);
 // every file.
 QStringList OpenFilters();
 
+// The filters of the dialog that picks a block's symbol file: ELF files, then every file.
+QStringList SymbolFileFilters();
+
 }  // namespace duomira::app

@@ -5,11 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/window_texts.h"
+#include "compare/difference_names.h"
 #include "compare/report_text.h"
 #include "image/hex_digits.h"
 #include "image/hex_number.h"
@@ -22,6 +24,9 @@ constexpr unsigned kRowBytes = compare::AlignedRows::kRowBytes;
 const QColor kDifferenceBackground(0xFF, 0xC8, 0xC8);
 const QColor kFoldedBackground(0xEE, 0xEE, 0xEE);
 const QColor kMarkFrame(0x20, 0x60, 0xD0);
+const QColor kIgnoredHatch(0xB4, 0xB4, 0xB4);
+// Room a row's places need beside it before they are drawn there, in columns.
+constexpr int kPlacesRoom = 8;
 // Each file's lines in a light form of its block's colour, where they take turns.
 const QColor kFileTints[] = {QColor(0xE4, 0xEF, 0xFB), QColor(0xE6, 0xF2, 0xE6)};
 
@@ -164,7 +169,24 @@ bool SideBySideView::PreviousDifference() {
 
 QString SideBySideView::PositionText() const {
   const std::size_t count = comparison_ ? comparison_->report.DifferenceCount() : 0;
-  return Shown(texts_of_window::kPosition).arg(current_ ? QString::number(*current_ + 1) : QStringLiteral("-")).arg(count);
+  const QString current = current_ ? QString::number(*current_ + 1) : QStringLiteral("-");
+  const QString place = marked_ ? PlaceOf(*marked_) : QString();
+  if (place.isEmpty()) return Shown(texts_of_window::kPosition).arg(current).arg(count);
+  return Shown(texts_of_window::kPositionAt).arg(current).arg(count).arg(place);
+}
+
+QString SideBySideView::PlaceOf(std::uint32_t address) const {
+  if (!comparison_ || !comparison_->Symbols().Known()) return {};
+  compare::DifferenceNamer namer(comparison_->Symbols(), symbols::PlaceStyle::kReader);
+  return QString::fromStdString(std::string(namer.Both(address)));
+}
+
+QString SideBySideView::RowPlaces(std::uint64_t row) const {
+  if (!rows_ || row >= RowCount() || !comparison_->Symbols().Known()) return {};
+  const compare::AlignedRows::Row shown = rows_->RowAt(row);
+  if (shown.folded) return {};
+  const image::AddressRange range{shown.address, static_cast<std::uint32_t>(shown.address + (kRowBytes - 1))};
+  return QString::fromStdString(compare::PlacesTouched(comparison_->Symbols(), range));
 }
 
 QString SideBySideView::RowText(std::uint64_t row, bool markDifferences) const {
@@ -173,11 +195,18 @@ QString SideBySideView::RowText(std::uint64_t row, bool markDifferences) const {
   const compare::RowBytes bytes1 = compare::BytesInRow(comparison_->image1, shown.address);
   const compare::RowBytes bytes2 = compare::BytesInRow(comparison_->image2, shown.address);
   const std::uint16_t differing = compare::DifferencesInRow(comparison_->report, shown.address);
+  const std::uint16_t ignored = compare::IgnoredInRow(comparison_->report, shown.address);
   const auto block = [&](const compare::RowBytes& own, const compare::RowBytes& other) {
     QStringList cells;
     for (unsigned k = 0; k < kRowBytes; ++k) {
       const QString cell = CellText(own, other, k);
-      cells << (markDifferences && (differing >> k & 1) != 0 ? QLatin1Char('[') + cell + QLatin1Char(']') : cell);
+      if (markDifferences && (differing >> k & 1) != 0) {
+        cells << QLatin1Char('[') + cell + QLatin1Char(']');
+      } else if (markDifferences && (ignored >> k & 1) != 0) {
+        cells << QLatin1Char('{') + cell + QLatin1Char('}');
+      } else {
+        cells << cell;
+      }
     }
     return cells.join(QLatin1Char(' '));
   };
@@ -264,6 +293,7 @@ void SideBySideView::paintEvent(QPaintEvent*) {
     const compare::RowBytes bytes[] = {compare::BytesInRow(comparison_->image1, shown.address),
                                        compare::BytesInRow(comparison_->image2, shown.address)};
     const std::uint16_t differs = compare::DifferencesInRow(comparison_->report, shown.address);
+    const std::uint16_t ignored = compare::IgnoredInRow(comparison_->report, shown.address);
     for (int piece = 0; piece < pieces; ++piece) {
       const auto first = static_cast<unsigned>(piece * layout.bytesPerLine);
       for (int file = 0; file < 2; ++file) {
@@ -279,14 +309,16 @@ void SideBySideView::paintEvent(QPaintEvent*) {
         for (int j = 0; j < layout.bytesPerLine; ++j) {
           const unsigned k = first + static_cast<unsigned>(j);
           const bool differ = (differs >> k & 1) != 0;
+          const bool skipped = (ignored >> k & 1) != 0;
           const QRectF cell(x(hex + layout.ByteColumn(j)), lineY, 2 * charWidth, height);
           if (differ) painter.fillRect(cell, kDifferenceBackground);
+          if (skipped) painter.fillRect(cell, QBrush(kIgnoredHatch, Qt::BDiagPattern));
           if (marked_ && *marked_ == shown.address + k) {
             painter.setPen(kMarkFrame);
             painter.drawRect(cell.adjusted(-1, 0, 0, -1));
           }
           painter.setFont(differ ? differing : font());
-          painter.setPen(own.Defines(k) ? text : undefinedColour);
+          painter.setPen(own.Defines(k) && !skipped ? text : undefinedColour);
           painter.drawText(QPointF(cell.left(), lineY + ascent), CellText(own, other, k));
           if (layout.ascii && own.Defines(k)) {
             painter.drawText(QPointF(x(ascii + 1 + j), lineY + ascent), QString(AsciiOf(own.values[k])));
@@ -298,6 +330,18 @@ void SideBySideView::paintEvent(QPaintEvent*) {
           painter.drawText(QPointF(x(ascii), lineY + ascent), QStringLiteral("|"));
           painter.drawText(QPointF(x(ascii + 1 + layout.bytesPerLine), lineY + ascent), QStringLiteral("|"));
         }
+      }
+    }
+    // The row's places after its first line, where the view has room for them.
+    const qreal placesLeft = x(layout.Width() + 2);
+    if (viewport()->width() - placesLeft >= kPlacesRoom * charWidth) {
+      const QString places = RowPlaces(row);
+      if (!places.isEmpty()) {
+        painter.setFont(italic);
+        painter.setPen(undefinedColour);
+        const QString shownPlaces =
+            QFontMetricsF(italic).elidedText(places, Qt::ElideRight, viewport()->width() - placesLeft - kMargin);
+        painter.drawText(QPointF(placesLeft, y + ascent), shownPlaces);
       }
     }
     y += layout.LinesPerRow() * height;
@@ -318,21 +362,47 @@ void SideBySideView::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void SideBySideView::mousePressEvent(QMouseEvent* event) {
-  if (!rows_ || event->button() != Qt::LeftButton) return;
-  const QPointF point = event->position();
-  // The byte cell under the point, in whichever file's line it lies.
+std::optional<std::uint32_t> SideBySideView::AddressAt(const QPoint& point) const {
+  if (!rows_) return std::nullopt;
   for (std::uint64_t row = TopRow(); row < RowCount(); ++row) {
     const std::optional<qreal> top = RowTop(row);
-    if (!top) return;
+    if (!top) return std::nullopt;
     const compare::AlignedRows::Row shown = rows_->RowAt(row);
     if (shown.folded) continue;
     for (unsigned k = 0; k < kRowBytes; ++k) {
       for (int file = 0; file < 2; ++file) {
-        if (ByteRect(file, shown.address + k).contains(point.toPoint())) return GoToAddress(shown.address + k);
+        if (ByteRect(file, shown.address + k).contains(point)) return shown.address + k;
       }
     }
   }
+  return std::nullopt;
+}
+
+void SideBySideView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (const std::optional<std::uint32_t> address = AddressAt(event->position().toPoint())) GoToAddress(*address);
+}
+
+bool SideBySideView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  // A byte's tip: its address, its place in the builds, and whether it was ignored.
+  auto* help = static_cast<QHelpEvent*>(event);
+  const std::optional<std::uint32_t> address = AddressAt(help->pos());
+  QStringList facts;
+  if (address) {
+    if (const QString place = PlaceOf(*address); !place.isEmpty()) facts << place;
+    if (compare::IgnoredInRow(comparison_->report, *address) & 1) facts << Shown(texts_of_window::kIgnoredTip);
+  }
+  if (facts.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(),
+                       Shown(texts_of_window::kByteTip)
+                           .arg(QString::fromStdString(image::FormatAddress(*address)), facts.join(QStringLiteral(" · "))),
+                       viewport());
+  }
+  return true;
 }
 
 }  // namespace duomira::app

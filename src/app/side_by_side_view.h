@@ -17,8 +17,10 @@ namespace duomira::app {
 // otherwise file 2's bytes in the line under file 1's, 8 or 4 of them a line, so that both
 // files' bytes are always in view. A byte the report lists as a difference is highlighted
 // by a background colour and in bold underlined type; an address only one image defines
-// shows "--" in the other's column; a stretch of whole rows neither image defines is one
-// folded row. Only the rows on screen are drawn, so that a span of 4 GiB opens at once and
+// shows "--" in the other's column; a byte the comparison ignored is hatched and grey; a
+// stretch of whole rows neither image defines is one folded row. With the builds' symbols,
+// each row names the places its bytes lie in, after its bytes where the view has room and
+// in the tip of its bytes. Only the rows on screen are drawn, so that a span of 4 GiB opens at once and
 // memory does not grow with it.
 class SideBySideView : public QAbstractScrollArea {
   Q_OBJECT
@@ -49,13 +51,17 @@ class SideBySideView : public QAbstractScrollArea {
   void RestorePlace(const Place& place);
 
   std::optional<std::uint32_t> MarkedAddress() const { return marked_; }
-  // "差异 k / n": the current difference among all of them ("-" for k before any).
+  // "差异 k / n": the current difference among all of them ("-" for k before any); with
+  // symbols, then the place of the marked address: "差异 k / n · main+0x1C".
   QString PositionText() const;
+  // The places in the builds that a row's bytes lie in, "main+0x10, helper"; empty for a
+  // folded row and without symbols.
+  QString RowPlaces(std::uint64_t row) const;
   std::uint64_t RowCount() const { return rows_ ? rows_->RowCount() : 0; }
   std::uint64_t TopRow() const;
   // A row as plain text: "ADDRESS  B1 … | B2 …" ("--" where a file leaves the address
   // undefined, blanks where neither defines it), a folded row as its one line; with
-  // markDifferences each differing byte stands in brackets.
+  // markDifferences each differing byte stands in brackets and each ignored one in braces.
   QString RowText(std::uint64_t row, bool markDifferences) const;
   // Where file (0 or 1)'s byte at the address is drawn in the viewport; an empty rectangle
   // when its row is not on screen.
@@ -70,6 +76,7 @@ class SideBySideView : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   qreal LineHeight() const;
@@ -83,6 +90,10 @@ class SideBySideView : public QAbstractScrollArea {
   std::optional<qreal> RowTop(std::uint64_t row) const;
   // The line of a row that shows a file's k-th byte of the row, and that byte's place in it.
   int LineOf(int file, unsigned k) const;
+  // The address of the byte cell under a point of the viewport, in either file's line.
+  std::optional<std::uint32_t> AddressAt(const QPoint& point) const;
+  // The place of an address in the builds, as the reports name it; empty without symbols.
+  QString PlaceOf(std::uint32_t address) const;
 
   std::shared_ptr<const compare::Comparison> comparison_;
   std::optional<compare::AlignedRows> rows_;

@@ -34,6 +34,11 @@ inline constexpr Text kCrop{"裁剪：", "Crop:"};
 inline constexpr Text kCropTip{"只保留这些地址（偏移之前）：A..B 或 A+长度，十六进制，多个用逗号分隔",
                                "Keep only these addresses (before the offset): A..B or A+LENGTH, hexadecimal, several "
                                "separated by commas"};
+inline constexpr Text kSymbols{"符号文件：", "Symbols:"};
+inline constexpr Text kSymbolsTip{"此文件所属构建的ELF文件，其符号为差异命名；ELF文件自带符号，可不填",
+                                  "The ELF file of this file's build, whose symbols name the differences; an ELF file "
+                                  "brings its own"};
+inline constexpr Text kOpenSymbolsTip{"选择ELF文件", "Choose the ELF file"};
 
 // The compare commands.
 inline constexpr Text kCompareTip{"对比两个文件（在文件块的文本框中按 Enter 也可）",
@@ -48,9 +53,15 @@ inline constexpr Text kLenientHexTip{"也接受小写十六进制数字、空行
                                      "Also accept lower-case hexadecimal digits, blank lines and blanks at the end of a "
                                      "line, with a note that counts them"};
 
+inline constexpr Text kIgnore{"忽略：", "Ignore:"};
+inline constexpr Text kIgnoreTip{"不算作差异的地址：A..B、A+长度（十六进制）、sym:符号名、sec:段名，多个用逗号分隔",
+                                 "Addresses that are no differences: A..B, A+LENGTH (hexadecimal), sym:NAME, sec:NAME, "
+                                 "several separated by commas"};
+
 // The views.
 inline constexpr Text kListTab{"差异列表", "Differences"};
 inline constexpr Text kSideBySideTab{"并排视图", "Side by side"};
+inline constexpr Text kSymbolsTab{"符号", "Symbols"};
 inline constexpr Text kPrevious{"上一个差异", "Previous"};
 inline constexpr Text kPreviousTip{"上一个差异 (Shift+F3)", "Previous difference (Shift+F3)"};
 inline constexpr Text kNext{"下一个差异", "Next"};
@@ -60,6 +71,11 @@ inline constexpr Text kGoToTip{"转到地址 (Ctrl+G)", "Go to an address (Ctrl+
 inline constexpr Text kAsciiTip{"显示每个文件的ASCII列", "Show each file's bytes as ASCII"};
 // %1 the current difference ("-" before any), %2 how many there are.
 inline constexpr Text kPosition{"差异 %1 / %2", "Difference %1 / %2"};
+// The same with %3, the place of the marked address in the builds: "main+0x1C".
+inline constexpr Text kPositionAt{"差异 %1 / %2 · %3", "Difference %1 / %2 · %3"};
+// A byte cell's tip: %1 its address, %2 the place it names.
+inline constexpr Text kByteTip{"%1：%2", "%1: %2"};
+inline constexpr Text kIgnoredTip{"已忽略", "ignored"};
 inline constexpr Text kAddressHead{"地址", "Addr"};
 inline constexpr Text kExportCsv{"导出为CSV...", "Export as CSV..."};
 inline constexpr Text kExportJson{"导出为JSON...", "Export as JSON..."};

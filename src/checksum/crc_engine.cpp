@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/both_cores.h"
+
 namespace duomira::checksum {
 namespace {
 
@@ -61,6 +63,16 @@ CrcEngine::CrcEngine(const CrcParameters& parameters) : parameters_(parameters),
 }
 
 std::uint64_t CrcEngine::Update(std::uint64_t reg, std::span<const std::uint8_t> bytes) const {
+  constexpr std::size_t kBothCoresFrom = std::size_t{1} << 20;
+  if (bytes.size() < kBothCoresFrom) return UpdateHere(reg, bytes);
+  const std::size_t half = bytes.size() / 2;
+  std::uint64_t second = 0;
+  platform::RunOnBothCores([&] { reg = UpdateHere(reg, bytes.first(half)); },
+                           [&] { second = UpdateHere(FromPlain(0), bytes.subspan(half)); });
+  return MoveOn(reg, bytes.size() - half) ^ second;
+}
+
+std::uint64_t CrcEngine::UpdateHere(std::uint64_t reg, std::span<const std::uint8_t> bytes) const {
   const std::uint8_t* at = bytes.data();
   std::size_t left = bytes.size();
   const auto& t = tables_;
@@ -105,6 +117,14 @@ std::uint64_t CrcEngine::UpdateRepeated(std::uint64_t reg, std::uint8_t byte, st
   for (int k = 0; count != 0; ++k, count >>= 1) {
     if ((count & 1) != 0) plain = MultiplyModulo(plain, zeroBytePowers_[k]) ^ power;
     if (count > 1) power = MultiplyModulo(power, zeroBytePowers_[k]) ^ power;
+  }
+  return FromPlain(plain);
+}
+
+std::uint64_t CrcEngine::MoveOn(std::uint64_t reg, std::uint64_t count) const {
+  std::uint64_t plain = ToPlain(reg);
+  for (int k = 0; count != 0; ++k, count >>= 1) {
+    if ((count & 1) != 0) plain = MultiplyModulo(plain, zeroBytePowers_[k]);
   }
   return FromPlain(plain);
 }

@@ -21,6 +21,7 @@ class CrcEngine {
 
   // The register in the engine's own form, which Update and Finish take.
   std::uint64_t Start() const { return start_; }
+  // A long span goes half to each core (see MoveOn).
   std::uint64_t Update(std::uint64_t reg, std::span<const std::uint8_t> bytes) const;
   // As Update over `count` copies of `byte`.
   std::uint64_t UpdateRepeated(std::uint64_t reg, std::uint8_t byte, std::uint64_t count) const;
@@ -36,6 +37,11 @@ class CrcEngine {
  private:
   static constexpr int kSlices = 16;
 
+  // Update on this thread alone.
+  std::uint64_t UpdateHere(std::uint64_t reg, std::span<const std::uint8_t> bytes) const;
+  // The register moved on by `count` zero bytes. The register after bytes A then B is that
+  // after A moved on by B's length, XORed with that after B from an empty register.
+  std::uint64_t MoveOn(std::uint64_t reg, std::uint64_t count) const;
   // The product of two polynomials of the register's width, modulo the generator.
   std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b) const;
   std::uint64_t TimesX(std::uint64_t value) const;

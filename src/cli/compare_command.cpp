@@ -14,6 +14,7 @@
 #include "compare/ranges_report.h"
 #include "compare/summary_report.h"
 #include "compare/symbols_report.h"
+#include "operations/background_load.h"
 #include "operations/build_symbols.h"
 #include "operations/input_block.h"
 #include "platform/stream_input.h"
@@ -106,7 +107,8 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const image::FileBlock& block1 = input1.file;
   const image::FileBlock& block2 = input2.file;
   StreamMessageSink sink(outputs.err);
-  // The symbols of an ELF file read from a stream (standard input, a pipe), taken as it is read.
+  // The symbols of an ELF file read from a stream (standard input, a pipe), taken as it is
+  // read; each outlives the load that fills it.
   std::optional<symbols::SymbolTable> streamSymbols1;
   std::optional<symbols::SymbolTable> streamSymbols2;
   const auto loaderKeeping = [](std::optional<symbols::SymbolTable>& streamSymbols) -> operations::FileLoader {
@@ -114,10 +116,11 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
       return LoadInputKeepingSymbols(block, messages, &streamSymbols);
     };
   };
+  operations::BackgroundLoad load2(input2, loaderKeeping(streamSymbols2));
   std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, loaderKeeping(streamSymbols1));
   if (!image1) return kExitFailure;
   ShowWarnings(image1->warnings, outputs.err);
-  std::optional<image::LoadedImage> image2 = operations::LoadInputBlock(input2, sink, loaderKeeping(streamSymbols2));
+  std::optional<image::LoadedImage> image2 = load2.Finish(sink);
   if (!image2) return kExitFailure;
   ShowWarnings(image2->warnings, outputs.err);
   const Situation situation{{{"FILE1", image1->format(), FillsWithInputFill(input1.ranges)},

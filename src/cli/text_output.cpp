@@ -20,9 +20,15 @@ void TextOutput::Flush() {
 }
 
 void TextOutput::MakeRoom(std::size_t size) {
+  // A block and a line more, so that the line that fills a block still fits. Up to that the
+  // buffer doubles, keeping what it holds: a short output costs no block of zeroed pages.
+  constexpr std::size_t kFull = kBlockSize + 256;
+  if (pending_.size() < kFull) {
+    pending_.resize(std::max(used_ + size, std::min(kFull, std::max<std::size_t>(4096, 2 * pending_.size()))));
+    return;
+  }
   if (used_ != 0) Flush();
-  // A block and a line more, so that the line that fills a block still fits.
-  if (pending_.size() < size) pending_.resize(std::max(size, kBlockSize + 256));
+  if (pending_.size() < size) pending_.resize(size);
 }
 
 }  // namespace duomira::cli

@@ -68,6 +68,23 @@ std::uint16_t DifferencesInRow(const DifferenceReport& report, std::uint32_t row
   return mask;
 }
 
+std::uint16_t IgnoredInRow(const DifferenceReport& report, std::uint32_t rowAddress) {
+  const std::vector<image::AddressRange>& ignored = report.IgnoredRanges();
+  const std::uint64_t end = std::uint64_t{rowAddress} + AlignedRows::kRowBytes;
+  std::uint16_t mask = 0;
+  // The ranges are sorted and apart: those that reach into the row follow the first that
+  // ends in it or after it.
+  auto range = std::partition_point(ignored.begin(), ignored.end(),
+                                    [rowAddress](const image::AddressRange& r) { return r.last < rowAddress; });
+  for (; range != ignored.end() && range->first < end; ++range) {
+    const std::uint64_t from = std::max<std::uint64_t>(range->first, rowAddress);
+    const std::uint64_t to = std::min<std::uint64_t>(std::uint64_t{range->last} + 1, end);
+    for (std::uint64_t address = from; address < to; ++address)
+      mask = static_cast<std::uint16_t>(mask | 1u << (address - rowAddress));
+  }
+  return mask;
+}
+
 std::string FoldedRowText(const AlignedRows::Row& row) { return image::FoldedRowText(row.address, row.length); }
 
 }  // namespace duomira::compare

@@ -59,6 +59,10 @@ RowBytes BytesInRow(const image::FirmwareImage& image, std::uint32_t rowAddress)
 // rowAddress + k): the view highlights exactly what the report lists.
 std::uint16_t DifferencesInRow(const DifferenceReport& report, std::uint32_t rowAddress);
 
+// Which of the 16 addresses of a row the comparison ignored (bit k for address
+// rowAddress + k): the view shows them as ignored, never as differences.
+std::uint16_t IgnoredInRow(const DifferenceReport& report, std::uint32_t rowAddress);
+
 // The text of a folded row: "未定义 08010000–0801FFFF（64 KiB）", as the hex dump folds it.
 std::string FoldedRowText(const AlignedRows::Row& row);
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/both_cores.h"
 #include "platform/cancellation.h"
 
 namespace duomira::compare {
@@ -158,8 +159,33 @@ class Comparison {
     }
   }
 
-  // Both images define the stretch: a line wherever the bytes differ.
+  // Both images define the stretch: a line wherever the bytes differ. In a long stretch a
+  // second core meanwhile looks for the first difference in the second half, so that what
+  // is equal there (often all of it) is skipped here: the lines still come in order.
   void CompareBytes(const Stretch& s) {
+    constexpr std::size_t kBothCoresFrom = std::size_t{8} << 20;
+    if (s.length < kBothCoresFrom) return CompareBytesHere(s);
+    const std::size_t half = s.length / 2 / kChunk * kChunk;
+    std::size_t differs = s.length;  // where the second half's first differing block starts
+    platform::RunOnBothCores(
+        [&] {
+          CompareBytesHere({s.bytes1, s.bytes2, s.start, half});
+        },
+        [&] { differs = FirstDifferingBlock(s.bytes1, s.bytes2, half, s.length); });
+    if (differs == s.length) return;
+    CompareBytesHere({s.bytes1 + differs, s.bytes2 + differs, s.start + static_cast<std::uint32_t>(differs), s.length - differs});
+  }
+
+  // The start of the first kSlice block of from..to - 1 where the bytes differ; `to` if none does.
+  static std::size_t FirstDifferingBlock(const std::uint8_t* b1, const std::uint8_t* b2, std::size_t from, std::size_t to) {
+    for (std::size_t block = from; block < to; block += kSlice) {
+      platform::ThrowIfCancelled();
+      if (std::memcmp(b1 + block, b2 + block, std::min(kSlice, to - block)) != 0) return block;
+    }
+    return to;
+  }
+
+  void CompareBytesHere(const Stretch& s) {
     const std::uint8_t* b1 = s.bytes1;
     const std::uint8_t* b2 = s.bytes2;
     const auto add = [&](std::size_t k) {

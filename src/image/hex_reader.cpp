@@ -484,7 +484,7 @@ void FindHexLines(std::string_view text, LineFinder& finder) {
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {
-  return ReadContent(platform::MapWholeFile(fileName),
+  return ReadContent(platform::LoadWholeFile(fileName),
                      [&image, fill](std::span<const std::uint8_t> content) { return ReadHexText(AsText(content), image, fill); });
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "image/bin_form.h"
+#include "platform/both_cores.h"
 #include "platform/sha256.h"
 
 namespace duomira::image {
@@ -40,13 +41,28 @@ std::uint32_t Crc32WithFill(std::uint32_t crc, std::uint8_t fill, std::uint64_t 
 }
 
 std::uint32_t UpdateCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
+  // A long span goes half to each core: the CRC of the second half from nothing, combined
+  // with the first's. Halves of up to 1 GiB, whose lengths crc32_combine takes everywhere.
+  constexpr std::size_t kBothCoresFrom = std::size_t{1} << 20;
+  constexpr std::size_t kLargestHalves = std::size_t{2} << 30;
+  for (; bytes.size() >= kBothCoresFrom; bytes = bytes.subspan(std::min(bytes.size(), kLargestHalves))) {
+    const std::size_t length = std::min(bytes.size(), kLargestHalves);
+    const std::size_t half = length / 2;
+    std::uint32_t second = 0;
+    platform::RunOnBothCores([&] { crc = Crc32(crc, bytes.data(), half); },
+                             [&] { second = Crc32(0, bytes.data() + half, length - half); });
+    crc = static_cast<std::uint32_t>(::crc32_combine(crc, second, static_cast<z_off_t>(length - half)));
+  }
   return Crc32(crc, bytes.data(), bytes.size());
 }
 
 std::uint32_t ImageCrc32(const FirmwareImage& image) {
   std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0, nullptr, 0));
   WalkBinForm(
-      image, [&crc](const std::uint8_t* bytes, std::size_t length) { crc = Crc32(crc, bytes, length); },
+      image,
+      [&crc](const std::uint8_t* bytes, std::size_t length) {
+        crc = UpdateCrc32(crc, {bytes, length});
+      },
       [&crc, &image](std::uint64_t count) { crc = Crc32WithFill(crc, image.fill(), count); });
   return crc;
 }

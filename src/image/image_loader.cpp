@@ -81,7 +81,7 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
     sink.ShowMessage(FileMissingMessage(block.label), platform::MissingFileDetail(block.fileName));
     return std::nullopt;
   }
-  return LoadImageContent(block, platform::MapWholeFile(block.fileName), sink);
+  return LoadImageContent(block, platform::LoadWholeFile(block.fileName), sink);
 }
 
 std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {

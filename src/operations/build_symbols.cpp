@@ -22,7 +22,7 @@ BuildSymbolsLoad LoadBuildSymbols(const image::FileBlock& block, const image::Fi
     sink.ShowMessage(texts::Fill(texts::kSymbolFileMissing, {block.label}), fileName);
     return {std::nullopt, true};
   }
-  const platform::ByteBuffer content = platform::MapWholeFile(fileName);
+  const platform::ByteBuffer content = platform::LoadWholeFile(fileName);
   symbols::SymbolsRead read = symbols::ReadElfSymbols(content.bytes());
   content.EnsureIntact();
   if (!read.table) {
@@ -49,16 +49,32 @@ std::optional<image::AddressSet> IgnoredAddresses(const std::vector<std::string>
   return image::AddressSet(std::move(ranges));
 }
 
+namespace {
+
+// Adds the text without the blanks around it, unless nothing is left.
+void AddTrimmed(std::string_view text, std::vector<std::string>& found) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return;
+  const std::size_t last = text.find_last_not_of(" \t");
+  found.emplace_back(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
 std::vector<std::string> RangeTextsOfFile(std::string_view content) {
   std::vector<std::string> found;
-  for (std::string_view line : platform::SplitLines(content)) {
-    line = line.substr(0, line.find('#'));
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) continue;
-    const std::size_t last = line.find_last_not_of(" \t");
-    found.emplace_back(line.substr(first, last - first + 1));
-  }
+  for (std::string_view line : platform::SplitLines(content)) AddTrimmed(line.substr(0, line.find('#')), found);
   return found;
+}
+
+std::vector<std::string> RangeTextsOfList(std::string_view list) {
+  std::vector<std::string> found;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    AddTrimmed(list.substr(0, comma), found);
+    if (comma == std::string_view::npos) return found;
+    list.remove_prefix(comma + 1);
+  }
 }
 
 }  // namespace duomira::operations

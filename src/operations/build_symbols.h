@@ -37,4 +37,8 @@ std::optional<image::AddressSet> IgnoredAddresses(const std::vector<std::string>
 // "#" starts a comment that runs to the end of the line.
 std::vector<std::string> RangeTextsOfFile(std::string_view content);
 
+// The range texts of one line, as a text box holds them: separated by commas, blanks around
+// a text and empty texts are nothing.
+std::vector<std::string> RangeTextsOfList(std::string_view list);
+
 }  // namespace duomira::operations

@@ -1,6 +1,7 @@
 #include "operations/compare_blocks.h"
 
 #include "compare/image_comparison.h"
+#include "operations/background_load.h"
 #include "operations/build_symbols.h"
 
 namespace duomira::operations {
@@ -8,9 +9,10 @@ namespace duomira::operations {
 std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, const InputBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
                                                      const CompareRequest& request) {
+  BackgroundLoad load2(block2);
   std::optional<image::LoadedImage> image1 = LoadInputBlock(block1, sink);
   if (!image1) return std::nullopt;
-  std::optional<image::LoadedImage> image2 = LoadInputBlock(block2, sink);
+  std::optional<image::LoadedImage> image2 = load2.Finish(sink);
   if (!image2) return std::nullopt;
   BuildSymbolsLoad symbols1 = LoadBuildSymbols(block1.file, *image1, request.symbolFile1, sink);
   if (symbols1.failed) return std::nullopt;

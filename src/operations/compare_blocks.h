@@ -21,10 +21,10 @@ struct CompareRequest {
   std::vector<std::string> ignore = {};  // range texts of the addresses to ignore
 };
 
-// The compare command: loads input block 1 and, only if that worked, input block 2, each
-// with its range operations, then the symbols of each build and the addresses to ignore, and
-// compares the two images. nullopt when a load, an operation or a range text failed; its
-// message went to sink.
+// The compare command: loads input block 1 and, only if that worked, input block 2 (read
+// meanwhile on a second thread, see BackgroundLoad), each with its range operations, then the symbols of each build and the
+// addresses to ignore, and compares the two images. nullopt when a load, an operation or a range text failed; its message went to
+// sink.
 std::optional<compare::Comparison> CompareFileBlocks(const InputBlock& block1, const InputBlock& block2,
                                                      compare::CompareMode mode, platform::MessageSink& sink,
                                                      const CompareRequest& request = {});

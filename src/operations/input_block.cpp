@@ -61,7 +61,7 @@ std::vector<std::optional<std::uint64_t>> RecordLines(const InputBlock& block, i
     if (address) asked.push_back(*address);
   }
   image::LineFinder finder(std::move(asked));
-  const platform::ByteBuffer content = platform::MapWholeFile(block.file.fileName);
+  const platform::ByteBuffer content = platform::LoadWholeFile(block.file.fileName);
   entry.findLines(content.bytes(), finder);
   content.EnsureIntact();
   for (std::size_t k = 0; k < inFile.size(); ++k) {

@@ -44,13 +44,12 @@ ByteBuffer ReadWholeFile(const std::string& fileName) {
   return ReadToEnd(file, SizeToCopy(file, fileName));
 }
 
-ByteBuffer MapWholeFile(const std::string& fileName) {
+ByteBuffer LoadWholeFile(const std::string& fileName) {
   RegularFile file(fileName);
   // A mapping costs address space, not memory: its size is bounded by what the system
-  // maps, not by what a buffer of its own holds. An empty size may still hide content
-  // (files of /proc), which only reading finds.
+  // maps, not by what a buffer of its own holds.
   const std::uint64_t size = file.Size();
-  if (size > 0 && size <= SIZE_MAX) {
+  if (size > kLargestFileRead && size <= SIZE_MAX) {
     if (auto mapping = file.Map(static_cast<std::size_t>(size))) return ByteBuffer(std::move(*mapping));
   }
   return ReadToEnd(file, SizeToCopy(file, fileName));

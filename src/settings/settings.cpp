@@ -32,6 +32,7 @@ WindowSettings ReadSettings(const std::string& iniPath) {
     read.fromLowest = ini.ReadInteger(kSection, BlockKey("FromLowest", b), 0) != 0;
     read.offset = ini.ReadString(kSection, BlockKey("Offset", b), block.offset);
     read.crop = ini.ReadString(kSection, BlockKey("Crop", b), block.crop);
+    read.symbols = ini.ReadString(kSection, BlockKey("Symbols", b), block.symbols);
   }
   settings.compare = ini.ReadInteger(kSection, "Compare", defaults.compare);
   settings.left = ini.ReadInteger(kSection, "Left", defaults.left);
@@ -43,6 +44,7 @@ WindowSettings ReadSettings(const std::string& iniPath) {
   settings.compareOnChange = ini.ReadInteger(kSection, "CompareOnChange", 0) != 0;
   settings.lenientHex = ini.ReadInteger(kSection, "LenientHex", 0) != 0;
   settings.summaryChecksum = ini.ReadString(kSection, "SummaryChecksum", defaults.summaryChecksum);
+  settings.ignore = ini.ReadString(kSection, "Ignore", defaults.ignore);
   return settings;
 }
 
@@ -69,6 +71,8 @@ void WriteSettings(const std::string& iniPath, const WindowSettings& settings) {
   ini.WriteInteger(kSection, "CompareOnChange", settings.compareOnChange ? 1 : 0);
   ini.WriteInteger(kSection, "LenientHex", settings.lenientHex ? 1 : 0);
   ini.WriteString(kSection, "SummaryChecksum", settings.summaryChecksum);
+  for (std::size_t b = 0; b < blocks.size(); ++b) ini.WriteString(kSection, BlockKey("Symbols", b), blocks[b].symbols);
+  ini.WriteString(kSection, "Ignore", settings.ignore);
   // The user's configuration folder may not exist before the first write.
   platform::CreateFolders(platform::FolderOf(iniPath));
   ini.Save();

@@ -9,8 +9,8 @@
 namespace duomira::settings {
 
 // What a file block keeps: its file name, format choice (an item index), fill text, base
-// text, whether a BIN is saved from its lowest address, and the offset and crop texts of
-// its range operations. Its keys end in the block's
+// text, whether a BIN is saved from its lowest address, the offset and crop texts of its
+// range operations, and the ELF file whose symbols name its addresses. Its keys end in the block's
 // number ("File1", "File2"); a block's setting is one member here, one key in
 // settings.cpp and one control of the block.
 struct BlockSettings {
@@ -21,12 +21,13 @@ struct BlockSettings {
   bool fromLowest = false;
   std::string offset{};
   std::string crop{};
+  std::string symbols{};
 };
 
 // What the window keeps from one run to the next: the two file blocks, the compare mode,
 // where the window was, how large, which view it showed, its language, whether it
-// compares again when a file it shows changes, whether it reads HEX files leniently and
-// the summary line's checksum algorithm. Item indexes are stored as read; the
+// compares again when a file it shows changes, whether it reads HEX files leniently, the
+// summary line's checksum algorithm and the ranges a comparison ignores. Item indexes are stored as read; the
 // window clamps them to its controls and itself to the screen.
 struct WindowSettings {
   std::array<BlockSettings, 2> blocks;
@@ -42,6 +43,7 @@ struct WindowSettings {
   // Lower-case digits, blank lines and blanks after a record accepted in HEX files.
   bool lenientHex = false;
   std::string summaryChecksum{};  // the algorithm of the summary line's checksums; empty: CRC-32
+  std::string ignore{};           // range texts separated by commas, as the window's box holds them
 };
 
 // "Duomira.ini" in the folder.

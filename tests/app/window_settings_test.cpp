@@ -34,7 +34,7 @@ class WindowSettingsTest : public test::WindowFixture {
                             "File1=固件.hex\r\nFile2=\r\nFill2=00\r\nBase1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
                             "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
                             "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange="
-                            "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\n")
+                            "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\nSymbols1=\r\nSymbols2=\r\nIgnore=\r\n")
                  .arg(last));
     const auto reopened = OpenWindow();
     QCOMPARE(Edit(*reopened, "file1NameEdit")->text(), QStringLiteral("固件.hex"));
@@ -51,7 +51,7 @@ class WindowSettingsTest : public test::WindowFixture {
                             "Base1=0\r\nBase2=0\r\nFromLowest1=0\r\nFromLowest2=0\r\n"
                             "Offset1=\r\nOffset2=\r\nCrop1=\r\nCrop2=\r\n"
                             "Left=221\r\nTop=177\r\nWidth=939\r\nHeight=559\r\nView=0\r\nLanguage=\r\nCompareOnChange="
-                            "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\n"));
+                            "0\r\nLenientHex=0\r\nSummaryChecksum=CRC-32/ISO-HDLC\r\nSymbols1=\r\nSymbols2=\r\nIgnore=\r\n"));
   }
 
   void anUnwritableSettingsFileIsReportedAndTheWindowStillCloses() {

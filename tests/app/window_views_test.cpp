@@ -284,7 +284,7 @@ class WindowViewsTest : public test::WindowFixture {
     Group(*window, "compareModeGroup")->SetItemIndex(1);
     Click(*window, "compareButton");
     const QString crc2 = QString::fromStdString(
-        image::Crc32Text(image::ImageCrc32(image::FirmwareImage::FromBin(platform::MapWholeFile(bin_.toStdString()), 0))));
+        image::Crc32Text(image::ImageCrc32(image::FirmwareImage::FromBin(platform::LoadWholeFile(bin_.toStdString()), 0))));
     QVERIFY2(summary->text().startsWith(QStringLiteral("差异 3 字节 / 1 段 · 文件1 CRC32 ")), qPrintable(summary->text()));
     QVERIFY(summary->text().endsWith(QStringLiteral(" · 文件2 CRC32 ") + crc2));
     // Another algorithm for the line, kept across a restart.

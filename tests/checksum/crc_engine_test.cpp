@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include "checksum/crc_catalogue.h"
 #include "image/image_checksums.h"
 #include "support/checksum_inputs.h"
@@ -35,6 +39,29 @@ TEST(CrcEngineTest, PiecesAndRepeatedRunsGiveTheValueOfTheWholeInput) {
       }
     }
   }
+}
+
+// A span long enough to go half to each core gives the value of its bytes taken in pieces
+// on one thread: one model of each width and bit order, and zlib's CRC-32.
+TEST(CrcEngineTest, ALongSpanSplitOverBothCoresGivesTheValueOfItsPieces) {
+  std::vector<std::uint8_t> input((std::size_t{3} << 20) + 5);
+  for (std::size_t k = 0; k < input.size(); ++k) input[k] = static_cast<std::uint8_t>((k * 2654435761u) >> 13);
+  const auto inPieces = [&input](auto update, auto reg) {
+    for (std::size_t at = 0; at < input.size(); at += 4093) {
+      reg = update(reg, std::span(input).subspan(at, std::min<std::size_t>(4093, input.size() - at)));
+    }
+    return reg;
+  };
+  std::set<std::pair<unsigned, bool>> kinds;
+  for (const CatalogueModel& model : CrcCatalogue()) {
+    if (!kinds.emplace(model.parameters.width, model.parameters.refin).second) continue;
+    SCOPED_TRACE(std::string(model.name));
+    const CrcEngine engine(model.parameters);
+    const auto update = [&engine](std::uint64_t reg, std::span<const std::uint8_t> bytes) { return engine.Update(reg, bytes); };
+    EXPECT_EQ(engine.Compute(input), engine.Finish(inPieces(update, engine.Start())));
+  }
+  EXPECT_GE(kinds.size(), 6u);
+  EXPECT_EQ(image::UpdateCrc32(0, input), inPieces(&image::UpdateCrc32, std::uint32_t{0}));
 }
 
 // Runs far too long to write out: the engine's CRC-32/ISO-HDLC agrees with zlib's, which

@@ -104,6 +104,21 @@ TEST(AlignedRowsTest, TheViewAndTheReportNeverDisagree) {
   }
 }
 
+// The view greys exactly the ignored addresses of a row: ranges that end in it, start in it,
+// lie inside it or cover it whole; never what a difference is.
+TEST(AlignedRowsTest, IgnoredAddressesOfARow) {
+  const auto image1 = BinImage(std::vector<std::uint8_t>(0x50, 1));
+  const auto image2 = BinImage(std::vector<std::uint8_t>(0x50, 2));
+  const image::AddressSet ignored({{0x0E, 0x11}, {0x15, 0x15}, {0x20, 0x3F}});
+  const DifferenceReport report = CompareImages(image1, image2, CompareMode::kUsedOnly, ReportDetail::kLines, ignored);
+  const std::pair<std::uint32_t, std::uint16_t> cases[] = {{0x00, 0xC000}, {0x10, 0x0023}, {0x20, 0xFFFF},
+                                                           {0x30, 0xFFFF}, {0x40, 0x0000}, {0xFFFFFFF0, 0x0000}};
+  for (const auto& [row, mask] : cases) {
+    EXPECT_EQ(IgnoredInRow(report, row), mask) << row;
+    EXPECT_EQ(DifferencesInRow(report, row) & mask, 0) << row;
+  }
+}
+
 // Differences by place and by address, as navigation asks for them.
 TEST(AlignedRowsTest, DifferencesByIndexAndAddress) {
   const auto image1 = BinImage({0, 1, 1, 1, 0, 1, 0, 0});

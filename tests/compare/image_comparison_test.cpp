@@ -276,6 +276,32 @@ TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
   }
 }
 
+// A stretch long enough for a second core to look ahead in its second half: every
+// difference is listed once and in order, wherever it lies against the halves and blocks.
+TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
+  constexpr std::size_t kSize = (std::size_t{16} << 20) + 4099;
+  constexpr std::size_t kHalf = kSize / 2 / 4096 * 4096;
+  const std::vector<std::vector<std::size_t>> cases = {
+      {},
+      {0},
+      {kSize - 1},
+      {kHalf - 1, kHalf},
+      {kHalf + (std::size_t{3} << 20) + 7},
+      {5, kHalf + 1, kHalf + (std::size_t{1} << 20), kSize - 2},
+  };
+  const std::vector<std::uint8_t> bytes1(kSize, 0x5A);
+  const image::FirmwareImage image1 = BinImage(bytes1, 0x100);
+  for (const std::vector<std::size_t>& differing : cases) {
+    std::vector<std::uint8_t> bytes2 = bytes1;
+    for (const std::size_t offset : differing) bytes2[offset] = 0xA5;
+    const image::FirmwareImage image2 = BinImage(bytes2, 0x100);
+    const DifferenceReport report = CompareImages(image1, image2, CompareMode::kUsedOnly);
+    std::vector<std::size_t> listed;
+    report.ForEachListedDifference([&listed](const Difference& d) { listed.push_back(d.address - 0x100); });
+    EXPECT_EQ(listed, differing);
+  }
+}
+
 // Every pairing and mode against a plain address-by-address reading of the rules, with
 // differences and unused bytes at the edges of the stretches the walk skips whole.
 TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {

@@ -35,22 +35,22 @@ TEST(ReadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   }
 }
 
-TEST(MapWholeFileTest, HoldsEveryByteWithoutReadingThem) {
+TEST(LoadWholeFileTest, HoldsEveryByte) {
   test::TempDir dir;
   std::string content(300000, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
-  const ByteBuffer mapped = MapWholeFile(dir.Write("big.bin", content));
-  EXPECT_EQ(test::AsString(mapped.bytes()), content);
-  EXPECT_NO_THROW(mapped.EnsureIntact());
-  EXPECT_TRUE(MapWholeFile(dir.Write("empty.bin", "")).empty());
+  const ByteBuffer loaded = LoadWholeFile(dir.Write("big.bin", content));
+  EXPECT_EQ(test::AsString(loaded.bytes()), content);
+  EXPECT_NO_THROW(loaded.EnsureIntact());
+  EXPECT_TRUE(LoadWholeFile(dir.Write("empty.bin", "")).empty());
 }
 
-TEST(MapWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
+TEST(LoadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   test::TempDir dir;
   const test::UnopenableFile fifo(dir, "fifo");
   for (const std::string& name : {dir.File("missing"), dir.path().string(), fifo.name()}) {
     try {
-      MapWholeFile(name);
+      LoadWholeFile(name);
       FAIL() << name;
     } catch (const PlatformError& error) {
       EXPECT_EQ(error.what(), "Cannot open file " + name);
@@ -61,7 +61,7 @@ TEST(MapWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
 // A file of 4 GiB, a BIN of the whole address space, made sparse so that it costs no disk.
 // Mapped it is taken whole; where it would have to be copied, the error tells its size and
 // the limit of a buffer.
-TEST(MapWholeFileTest, AFileOfTheWholeAddressSpace) {
+TEST(LoadWholeFileTest, AFileOfTheWholeAddressSpace) {
   test::TempDir dir;
   const std::string name = dir.Write("4GiB.bin", "");
   constexpr std::uint64_t kSize = std::uint64_t{1} << 32;
@@ -77,11 +77,11 @@ TEST(MapWholeFileTest, AFileOfTheWholeAddressSpace) {
   };
   expectTooLarge(&ReadWholeFile);
   if (test::kFilesAreMapped) {
-    const ByteBuffer mapped = MapWholeFile(name);
+    const ByteBuffer mapped = LoadWholeFile(name);
     EXPECT_EQ(mapped.size(), kSize);
     EXPECT_EQ(mapped[kSize - 1], 0);
   } else {
-    expectTooLarge(&MapWholeFile);
+    expectTooLarge(&LoadWholeFile);
   }
 }
 
