@@ -81,13 +81,7 @@ std::size_t DifferenceNamer::SeekElsewhere(std::uint32_t address) {
   return maxLength_;
 }
 
-char* DifferenceNamer::Put(char* out) const {
-  switch (shown_) {
-    case Shown::kNothing: return out;
-    case Shown::kFirst: return namer1_->Put(out);
-    case Shown::kSecond: return namer2_->Put(out);
-    case Shown::kBoth: break;
-  }
+char* DifferenceNamer::PutBoth(char* out) const {
   char* const first = out;
   char* const firstEnd = namer1_->Put(first);
   char* const second = firstEnd + kJoint.size();

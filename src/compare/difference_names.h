@@ -41,13 +41,22 @@ class DifferenceNamer {
     if (namer2_) namer2_->Seek(address);
     return maxLength_;
   }
-  char* Put(char* out) const;
+  char* Put(char* out) const {
+    switch (shown_) {
+      case Shown::kNothing: return out;
+      case Shown::kFirst: return namer1_->Put(out);
+      case Shown::kSecond: return namer2_->Put(out);
+      case Shown::kBoth: break;
+    }
+    return PutBoth(out);
+  }
 
  private:
   // What the text of the address last sought holds.
   enum class Shown : std::uint8_t { kNothing, kFirst, kSecond, kBoth };
 
   std::size_t SeekElsewhere(std::uint32_t address);
+  char* PutBoth(char* out) const;
 
   std::optional<symbols::PlaceNamer> namer1_;
   std::optional<symbols::PlaceNamer> namer2_;

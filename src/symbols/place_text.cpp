@@ -1,9 +1,7 @@
 #include "symbols/place_text.h"
 
 #include <algorithm>
-#include <bit>
 
-#include "image/hex_digits.h"
 #include "symbols/demangled_name.h"
 #include "texts/core_texts.h"
 
@@ -23,20 +21,15 @@ std::string BaseName(const SymbolTable& table, const Place& place, PlaceStyle st
 
 constexpr std::size_t kMaxTail = PlaceNamer::kMaxTail;
 
-// "+0x1C" after the name, nothing at offset 0; then the mark of an initial value. Returns
-// the end.
+// After the offset of a byte of initialised data's flash copy; returns the end.
+char* PutMark(char* p, PlaceStyle style) {
+  const std::string_view mark = InitialValueMark(style);
+  return std::copy(mark.begin(), mark.end(), p);
+}
+
 char* PutOffsetAndMark(char* p, std::uint32_t offset, bool initialValue, PlaceStyle style) {
-  if (offset != 0) {
-    *p++ = '+';
-    *p++ = '0';
-    *p++ = 'x';
-    p = image::PutAddress(p, offset, 8 - std::countl_zero(offset) / 4);
-  }
-  if (initialValue) {
-    const std::string_view mark = InitialValueMark(style);
-    p = std::copy(mark.begin(), mark.end(), p);
-  }
-  return p;
+  p = PutOffset(p, offset);
+  return initialValue ? PutMark(p, style) : p;
 }
 
 }  // namespace
@@ -77,14 +70,6 @@ std::string_view PlaceNamer::Text() {
   return {text_.data(), static_cast<std::size_t>(end - text_.data())};
 }
 
-char* PlaceNamer::Put(char* out) const {
-  if (!place_) return out;
-  // Only the offset changes from one address to the next of a place: written behind its name.
-  if (out != text_.data())
-    out = std::copy_n(text_.data(), nameLength_, out);
-  else
-    out += nameLength_;
-  return PutOffsetAndMark(out, offset(), place_.initialValue, style_);
-}
+char* PlaceNamer::PutInitialValueMark(char* out) const { return PutMark(out, style_); }
 
 }  // namespace duomira::symbols

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "image/hex_digits.h"
 #include "symbols/symbol_table.h"
 
 namespace duomira::symbols {
@@ -20,6 +23,16 @@ std::string PlaceText(const SymbolTable& table, const Place& place, PlaceStyle s
 
 // A symbol's name as the style shows it.
 std::string SymbolName(const SymbolTable& table, const Symbol& symbol, PlaceStyle style);
+
+// Writes an offset behind a name as the reports do, "+0x1C", and nothing for offset 0;
+// returns the end.
+inline char* PutOffset(char* out, std::uint32_t offset) {
+  if (offset == 0) return out;
+  out[0] = '+';
+  out[1] = '0';
+  out[2] = 'x';
+  return image::PutAddress(out + 3, offset, 8 - std::countl_zero(offset) / 4);
+}
 
 // Names addresses asked in ascending order, as a report's lines ask them: the place of the
 // last address serves the next ones it covers, and its name is made once for all of them.
@@ -44,7 +57,13 @@ class PlaceNamer {
   }
   std::string_view Text();
   std::size_t MaxLength() const { return place_ ? nameLength_ + kMaxTail : 0; }
-  char* Put(char* out) const;
+  char* Put(char* out) const {
+    if (!place_) return out;
+    // Inline: a report's lines write one each.
+    if (out != text_.data()) std::memcpy(out, text_.data(), nameLength_);
+    out = PutOffset(out + nameLength_, offset());
+    return place_.initialValue ? PutInitialValueMark(out) : out;
+  }
 
   // Room for "+0x" and eight digits, and for the mark in either language.
   static constexpr std::size_t kMaxTail = 3 + 8 + 32;
@@ -63,6 +82,7 @@ class PlaceNamer {
 
  private:
   void SeekElsewhere(std::uint32_t address);
+  char* PutInitialValueMark(char* out) const;
 
   const SymbolTable& table_;
   PlaceStyle style_;
