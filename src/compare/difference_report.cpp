@@ -112,8 +112,8 @@ std::string DifferenceReport::BodyLine(std::size_t index) const {
   if (DifferenceCount() == 0) return std::string(kNoDifferences);
   if (index == 0) return HeaderLine(width_);
   const Difference d = At(index - 1);
-  char text[kMaxDifferenceLine];
-  return std::string(text, FormatDifferenceLine(text, width_, d.address, d.kind, d.byte1, d.byte2));
+  char text[kDifferenceLineRoom];
+  return std::string(text, DifferenceLineLayout(width_).Put(text, d.address, d.kind, d.byte1, d.byte2));
 }
 
 std::vector<std::string> DifferenceReport::IgnoredLines() const {

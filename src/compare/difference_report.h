@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/difference_line.h"
 #include "compare/report_text.h"
 #include "compare/shown_range.h"
 #include "image/firmware_image.h"
@@ -294,9 +295,10 @@ void DifferenceReport::WriteBodyLines(Place&& place, End&& end) const {
   if (!hasCommonAddress_) return;
   if (DifferenceCount() == 0) return copy(kNoDifferences);
   copy(HeaderLine(width_));
+  const DifferenceLineLayout layout(width_);
   ForEachListedDifference([&](Difference d) {
-    char* out = place(kMaxDifferenceLine);
-    end(out + FormatDifferenceLine(out, width_, d.address, d.kind, d.byte1, d.byte2));
+    char* out = place(kDifferenceLineRoom);
+    end(layout.Put(out, d.address, d.kind, d.byte1, d.byte2));
   });
 }
 

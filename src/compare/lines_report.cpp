@@ -9,13 +9,12 @@ namespace duomira::compare {
 namespace {
 
 void WritePlainLines(const DifferenceReport& report, platform::TextSink& out, std::uint64_t shown) {
-  platform::LineBatch lines(out, kMaxDifferenceLine + 1);
+  platform::LineBatch lines(out, kDifferenceLineRoom);
+  const DifferenceLineLayout layout(report.AddressWidth());
   report.ForEachListedDifference(
-      [&lines, width = report.AddressWidth()](Difference d) {
-        char* line = lines.Room();
-        char* end = line + FormatDifferenceLine(line, width, d.address, d.kind, d.byte1, d.byte2);
-        *end = '\n';
-        lines.Done(end + 1);
+      [&lines, &layout](Difference d) {
+        // The line feed stands behind the line already.
+        lines.Done(layout.Put(lines.Room(), d.address, d.kind, d.byte1, d.byte2) + 1);
       },
       static_cast<std::size_t>(shown));
   lines.Finish();
@@ -37,12 +36,13 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
       const std::uint64_t shown = std::min<std::uint64_t>(maxLines.value_or(report.DifferenceCount()), report.DifferenceCount());
       if (names != nullptr && names->Known()) {
         DifferenceNamer namer(*names, symbols::PlaceStyle::kReader);
-        platform::LineBatch lines(out, kMaxDifferenceLine + 1);
+        const DifferenceLineLayout layout(report.AddressWidth());
+        platform::LineBatch lines(out, kDifferenceLineRoom);
         report.ForEachListedDifference(
             [&](Difference d) {
               const std::size_t placeLength = namer.Seek(d.address);
-              char* const line = lines.Room(kMaxDifferenceLine + 2 + placeLength + 1);
-              char* end = line + FormatDifferenceLine(line, report.AddressWidth(), d.address, d.kind, d.byte1, d.byte2);
+              char* const line = lines.Room(kDifferenceLineRoom + 2 + placeLength + 1);
+              char* end = layout.Put(line, d.address, d.kind, d.byte1, d.byte2);
               if (placeLength != 0) {
                 *end++ = ' ';
                 *end++ = ' ';

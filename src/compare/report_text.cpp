@@ -1,22 +1,10 @@
 #include "compare/report_text.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "image/hex_digits.h"
 
 namespace duomira::compare {
-namespace {
-
-char* PutColumn(char* out, bool empty, std::uint8_t byte) {
-  if (!empty) return image::PutHexByte(out, byte);
-  const std::string_view text = kEmptyColumn;
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-}  // namespace
-
 std::string_view KindText(DifferenceKind kind) {
   switch (kind) {
     case DifferenceKind::kBothBytes: return texts::kBothBytesKind;
@@ -42,16 +30,6 @@ int AddressWidth(std::uint32_t v) {
     v <<= 4;
   }
   return width;
-}
-
-std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
-                                 std::uint8_t byte2) {
-  char* p = image::PutAddress(out, address, width);
-  std::memcpy(p, ":  ", 3);
-  p = PutColumn(p + 3, kind == DifferenceKind::kFile1Empty, byte1);
-  std::memcpy(p, "   ", 3);
-  p = PutColumn(p + 3, kind == DifferenceKind::kFile2Empty, byte2);
-  return static_cast<std::size_t>(p - out);
 }
 
 std::string HeaderLine(int width) {

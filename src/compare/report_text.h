@@ -19,14 +19,10 @@ using texts::kRangesDiffer;
 
 enum class DifferenceKind : std::uint8_t { kBothBytes, kFile1Empty, kFile2Empty };
 
-// Room for the longest difference line: 8 address digits, ":  ", two columns of at most
-// three UTF-8 bytes and three spaces.
+// The longest difference line, "AAAA:  B1   B2" (see DifferenceLineLayout): 8 address
+// digits, ":  ", two columns of at most three UTF-8 bytes and three spaces; a column whose
+// file leaves the address empty reads "空".
 inline constexpr std::size_t kMaxDifferenceLine = 8 + 3 + 3 + 3 + 3;
-
-// Writes "AAAA:  B1   B2" with `width` address digits; a column whose file leaves the
-// address empty reads "空". Returns the length.
-std::size_t FormatDifferenceLine(char* out, int width, std::uint32_t address, DifferenceKind kind, std::uint8_t byte1,
-                                 std::uint8_t byte2);
 
 // The column heads above the difference lines: "地址" ends over the address's last digit.
 std::string HeaderLine(int width);

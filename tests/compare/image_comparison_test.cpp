@@ -347,8 +347,8 @@ TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {
             kind = in1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty;
           }
           if (!kind) continue;
-          char line[kMaxDifferenceLine];
-          expected.emplace_back(line, FormatDifferenceLine(line, 4, static_cast<std::uint32_t>(a), *kind, byte1, byte2));
+          char line[kDifferenceLineRoom];
+          expected.emplace_back(line, DifferenceLineLayout(4).Put(line, static_cast<std::uint32_t>(a), *kind, byte1, byte2));
         }
         EXPECT_EQ(Compare(hexFile1 ? hex1 : bin1, hexFile2 ? hex2 : bin2, mode), expected)
             << static_cast<int>(mode) << hexFile1 << hexFile2;
