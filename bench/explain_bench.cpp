@@ -1,6 +1,9 @@
 // What explaining a comparison costs: naming 1 Mi differences by symbol against listing
 // them bare, reading the symbols of an ELF file of 100 000 symbols, and a 64 MiB comparison
-// that ignores 1000 ranges against one that ignores none.
+// that ignores 1000 ranges against one that ignores none. Each pair runs in one program, so
+// that the reference shares the machine's state; on a busy machine take turns:
+//   explain_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
+//                 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

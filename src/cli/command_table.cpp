@@ -360,7 +360,8 @@ Command CompareCommand() {
                {.name = "ignore-file",
                 .kind = ValueKind::kFile,
                 .valueName = "FILE",
-                .description = "Ignore each RANGE that FILE lists, one a line; # starts a comment.",
+                .description = "Ignore each RANGE that FILE lists, one a line; # starts a comment. - reads them from "
+                               "standard input, where no input file is read from it.",
                 .repeatable = true},
                StrictOption(),
                LenientOption(),
@@ -421,6 +422,12 @@ Command ConvertCommand() {
                   {
                       StrictOption(),
                       LenientOption(),
+                      {.name = "symbols",
+                       .kind = ValueKind::kFile,
+                       .valueName = "ELF",
+                       .description = "The ELF file of INPUT's build, whose symbols and sections the ranges of --crop, "
+                                      "--exclude and --fill-range may name: sym:NAME, sec:NAME. An ELF input brings its own.",
+                       .operand = 0},
                   },
                   ImageEditOptions(),
                   RangeOptions("", 0, "INPUT"),
@@ -447,6 +454,8 @@ std::vector<Option> MergeInputOptions() {
       FillOption("", 0, "the input", "used by its --fill-range, --pad-to and --align", AppliesToRecordsInput),
       BaseOption("", 0, "The address of the input's first byte, where it is read as BIN.", AppliesToBinInput),
   };
+  for (Option& option : InputFormOptions("", 0, "the input", false)) options.push_back(std::move(option));
+  options.push_back(LenientOption());
   for (Option& option : RangeOptions("", 0, "the input", true)) options.push_back(std::move(option));
   for (Option& option : options) option.perOperand = true;
   return options;
@@ -523,7 +532,8 @@ Command InfoCommand() {
       .description =
           "Loads FILE and prints its facts, one a line: the file, its format, its defined bytes, its runs of "
           "consecutive addresses, its address range, CRC-32 and SHA-256 (of the image as a BIN from its "
-          "lowest to its highest address, the fill in the gaps); then each run.\n\n"
+          "lowest to its highest address, the fill in the gaps); then each run; then, where the build's symbols are "
+          "known, what they cover.\n\n"
           "Exit status 0 when the file loads, 2 on any error.",
       .operands = {{"FILE"}},
       .options = WithCommonOptions(
@@ -541,6 +551,13 @@ Command InfoCommand() {
                                    {"json", {}, "one JSON object with the facts and a list of the runs"}},
                        .defaultValue = "summary",
                        .description = "The form of the facts:"},
+                      {.name = "symbols",
+                       .kind = ValueKind::kFile,
+                       .valueName = "ELF",
+                       .description = "The ELF file of FILE's build: the facts end with how many functions and variables "
+                                      "it has and a line per section (where it runs, its size, its symbols, where the "
+                                      "initial values of data lie). An ELF file brings its own.",
+                       .operand = 0},
                       StrictOption(),
                       LenientOption(),
                   }})),
@@ -698,8 +715,10 @@ Command HelpCommand() {
   return {
       .name = "help",
       .summary = "describe a command and its options",
-      .description = "Describes COMMAND and its options, as COMMAND --help does; without COMMAND, lists the commands.",
-      .operands = {{"COMMAND", ValueKind::kChoice, true}},
+      .description =
+          "Describes COMMAND (or its SUBCOMMAND: help checksum verify) and its options, as COMMAND --help "
+          "does; without COMMAND, lists the commands.",
+      .operands = {{"COMMAND", ValueKind::kChoice, true}, {"SUBCOMMAND", ValueKind::kChoice, true}},
       .options = {HelpOption()},
       .run = RunHelp,
   };

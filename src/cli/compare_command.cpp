@@ -1,5 +1,7 @@
 #include "cli/compare_command.h"
 
+#include <algorithm>
+
 #include "cli/cli.h"
 #include "cli/image_options.h"
 #include "cli/inputs.h"
@@ -15,6 +17,7 @@
 #include "operations/background_load.h"
 #include "operations/build_symbols.h"
 #include "operations/input_block.h"
+#include "platform/stream_input.h"
 #include "platform/whole_file.h"
 
 namespace duomira::cli {
@@ -71,11 +74,13 @@ std::string SymbolFile(const Arguments& arguments, const std::string& suffix) {
   return arguments.Has("symbols" + suffix) ? arguments.Value("symbols" + suffix) : arguments.Value("symbols");
 }
 
-// The range texts of --ignore and of the files of --ignore-file, in their order.
+// The range texts of --ignore and of the files of --ignore-file, in their order; "-" and
+// pipes are read to their end.
 std::vector<std::string> IgnoredRangeTexts(const Arguments& arguments) {
   std::vector<std::string> texts = arguments.Values("ignore");
   for (const std::string& fileName : arguments.Values("ignore-file")) {
-    const platform::ByteBuffer content = platform::ReadWholeFile(fileName);
+    const platform::ByteBuffer content =
+        platform::IsStreamInput(fileName) ? platform::ReadStreamInput(fileName) : platform::ReadWholeFile(fileName);
     const std::vector<std::string> more =
         operations::RangeTextsOfFile({reinterpret_cast<const char*>(content.data()), content.size()});
     texts.insert(texts.end(), more.begin(), more.end());
@@ -89,14 +94,30 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   if (arguments.operands[0] == "-" && arguments.operands[1] == "-") {
     return UsageError(outputs.err, {"FILE1 and FILE2 cannot both be standard input"}, self);
   }
+  const std::vector<std::string> ignoreFiles = arguments.Values("ignore-file");
+  if (const auto fromStdin = std::count(ignoreFiles.begin(), ignoreFiles.end(), "-"); fromStdin != 0) {
+    if (arguments.operands[0] == "-" || arguments.operands[1] == "-") {
+      return UsageError(outputs.err, {"--ignore-file - cannot read standard input: an input file is read from it"}, self);
+    }
+    if (fromStdin > 1) return UsageError(outputs.err, {"--ignore-file - can read standard input only once"}, self);
+  }
   // A bank-2 build is compared with a bank-1 build by moving one of them: --offset2 -0x80000.
-  const operations::InputBlock input1{InputBlock(arguments, 0, "1"), RangeTextsOf(arguments, "1")};
-  const operations::InputBlock input2{InputBlock(arguments, 1, "2"), RangeTextsOf(arguments, "2")};
+  const operations::InputBlock input1{InputBlock(arguments, 0, "1"), RangeTextsOf(arguments, "1"), SymbolFile(arguments, "1")};
+  const operations::InputBlock input2{InputBlock(arguments, 1, "2"), RangeTextsOf(arguments, "2"), SymbolFile(arguments, "2")};
   const image::FileBlock& block1 = input1.file;
   const image::FileBlock& block2 = input2.file;
   StreamMessageSink sink(outputs.err);
-  operations::BackgroundLoad load2(input2, LoadInput);
-  std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, LoadInput);
+  // The symbols of an ELF file read from a stream (standard input, a pipe), taken as it is
+  // read; each outlives the load that fills it.
+  std::optional<symbols::SymbolTable> streamSymbols1;
+  std::optional<symbols::SymbolTable> streamSymbols2;
+  const auto loaderKeeping = [](std::optional<symbols::SymbolTable>& streamSymbols) -> operations::FileLoader {
+    return [&streamSymbols](const image::FileBlock& block, platform::MessageSink& messages) {
+      return LoadInputKeepingSymbols(block, messages, &streamSymbols);
+    };
+  };
+  operations::BackgroundLoad load2(input2, loaderKeeping(streamSymbols2));
+  std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, loaderKeeping(streamSymbols1));
   if (!image1) return kExitFailure;
   ShowWarnings(image1->warnings, outputs.err);
   std::optional<image::LoadedImage> image2 = load2.Finish(sink);
@@ -113,9 +134,11 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
     if (const std::optional<std::string> hint = InputFormatHint(*block, *image, option)) Hint(outputs, *hint);
   }
 
-  operations::BuildSymbolsLoad symbols1 = operations::LoadBuildSymbols(block1, *image1, SymbolFile(arguments, "1"), sink);
+  operations::BuildSymbolsLoad symbols1 =
+      operations::LoadBuildSymbols(block1, *image1, SymbolFile(arguments, "1"), sink, std::move(streamSymbols1));
   if (symbols1.failed) return kExitFailure;
-  operations::BuildSymbolsLoad symbols2 = operations::LoadBuildSymbols(block2, *image2, SymbolFile(arguments, "2"), sink);
+  operations::BuildSymbolsLoad symbols2 =
+      operations::LoadBuildSymbols(block2, *image2, SymbolFile(arguments, "2"), sink, std::move(streamSymbols2));
   if (symbols2.failed) return kExitFailure;
   const std::optional<image::AddressSet> ignored =
       operations::IgnoredAddresses(IgnoredRangeTexts(arguments), symbols1.table ? &*symbols1.table : nullptr,

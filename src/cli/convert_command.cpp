@@ -19,7 +19,7 @@ int RunConvert(const Command& self, const Arguments& arguments, Outputs& outputs
   const std::string& output = arguments.operands[1];
   const std::optional<image::FileFormat> target = OutputFormat(arguments, output, problem);
   if (!target) return UsageError(outputs.err, problem, self);
-  operations::InputBlock input{InputBlock(arguments, 0, ""), RangeTextsOf(arguments, "")};
+  operations::InputBlock input{InputBlock(arguments, 0, ""), RangeTextsOf(arguments, ""), arguments.Value("symbols")};
   AddWriteFormOptions(arguments, input.file.options);
   input.file.options.layout = LayoutOf(arguments);
   // --base is the address of a BIN file's first byte, for a BIN input and a BIN output

@@ -38,16 +38,15 @@ bool IsAlternateSetting(std::string_view value) {
 
 bool IsUsbIds(std::string_view value) { return ParseUsbIds(value).has_value(); }
 
-image::FormOptions ReadFormOptions(const Arguments& arguments, const std::string& suffix) {
+image::FormOptions ReadFormOptions(const GivenOptions& given, const std::string& suffix) {
   image::FormOptions options;
-  options.lenientHex = arguments.Has("lenient");
-  if (arguments.Has("uf2-family" + suffix)) options.uf2Family = image::ParseUf2Family(arguments.Value("uf2-family" + suffix));
-  if (arguments.Has("dfuse-target" + suffix)) {
-    options.dfuTarget = static_cast<std::uint8_t>(std::stoi(arguments.Value("dfuse-target" + suffix)));
+  options.lenientHex = given.Has("lenient");
+  if (given.Has("uf2-family" + suffix)) options.uf2Family = image::ParseUf2Family(given.Value("uf2-family" + suffix));
+  if (given.Has("dfuse-target" + suffix)) {
+    options.dfuTarget = static_cast<std::uint8_t>(std::stoi(given.Value("dfuse-target" + suffix)));
   }
-  if (arguments.Has("vmem-word" + suffix))
-    options.vmem.bits = static_cast<unsigned>(std::stoi(arguments.Value("vmem-word" + suffix)));
-  if (arguments.Value("vmem-order" + suffix) == "little") options.vmem.order = image::ByteOrder::kLittle;
+  if (given.Has("vmem-word" + suffix)) options.vmem.bits = static_cast<unsigned>(std::stoi(given.Value("vmem-word" + suffix)));
+  if (given.Value("vmem-order" + suffix) == "little") options.vmem.order = image::ByteOrder::kLittle;
   return options;
 }
 

@@ -24,8 +24,9 @@ bool IsAlternateSetting(std::string_view value);
 bool IsUsbIds(std::string_view value);
 
 // The options of an input's reading, each named with `suffix` ("" for --uf2-family, "1"
-// for --uf2-family1, ...), and --lenient.
-image::FormOptions ReadFormOptions(const Arguments& arguments, const std::string& suffix);
+// for --uf2-family1, ...), and --lenient: of the command line, or of the options that
+// follow one input (merge).
+image::FormOptions ReadFormOptions(const GivenOptions& given, const std::string& suffix);
 // Adds the options that only writing takes (--dfuse-device, --c-array).
 void AddWriteFormOptions(const Arguments& arguments, image::FormOptions& options);
 

@@ -11,8 +11,11 @@ int RunHelp(const Command& self, const Arguments& arguments, Outputs& outputs) {
     outputs.out.Write(ProgramHelp());
     return kExitSuccess;
   }
-  const Command* command = FindCommand(arguments.operands[0]);
-  if (command == nullptr) return UsageError(outputs.err, {"unknown command '" + arguments.operands[0] + "'"}, self);
+  // A subcommand is asked for with its command's word before its own: help checksum verify.
+  std::string name = arguments.operands[0];
+  if (arguments.operands.size() > 1) name += " " + arguments.operands[1];
+  const Command* command = FindCommand(name);
+  if (command == nullptr) return UsageError(outputs.err, {"unknown command '" + name + "'"}, self);
   outputs.out.Write(CommandHelp(*command));
   return kExitSuccess;
 }

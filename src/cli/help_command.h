@@ -4,7 +4,7 @@
 
 namespace duomira::cli {
 
-// help [COMMAND]: the help of the command, or without one the list of commands.
+// help [COMMAND [SUBCOMMAND]]: the help of the command, or without one the list of commands.
 int RunHelp(const Command& self, const Arguments& arguments, Outputs& outputs);
 
 }  // namespace duomira::cli

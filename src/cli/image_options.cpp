@@ -20,8 +20,8 @@ std::vector<Option> RangeOptions(const std::string& suffix, int operand, const s
   return {
       option("crop", "RANGES",
              "Keep only the bytes of " + of +
-                 " within these ranges (A..B inclusive or A+LENGTH, hexadecimal; several separated by commas, "
-                 "the option repeatable).",
+                 " within these ranges (A..B inclusive or A+LENGTH, hexadecimal, or sym:NAME and sec:NAME, the bytes "
+                 "of a symbol or a section of the build; several separated by commas, the option repeatable).",
              true),
       option("exclude", "RANGES", "Drop the bytes of " + of + " within these ranges.", true),
       option("offset", "N",

@@ -7,6 +7,7 @@
 #include "image/format_guess.h"
 #include "image/format_table.h"
 #include "platform/stream_input.h"
+#include "symbols/elf_symbols.h"
 
 namespace duomira::cli {
 namespace {
@@ -51,11 +52,19 @@ image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::
                           ReadFormOptions(arguments, suffix)};
 }
 
-std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink) {
+std::optional<image::LoadedImage> LoadInput(const image::FileBlock& block, platform::MessageSink& sink) {
+  return LoadInputKeepingSymbols(block, sink, nullptr);
+}
+
+std::optional<image::LoadedImage> LoadInputKeepingSymbols(image::FileBlock block, platform::MessageSink& sink,
+                                                          std::optional<symbols::SymbolTable>* streamSymbols) {
   if (!platform::IsStreamInput(block.fileName)) return image::LoadImageFile(block, sink);
   platform::ByteBuffer content = platform::ReadStreamInput(block.fileName);
-  if (!block.format && image::FormatByExtension(block.fileName) == nullptr) {
-    block.format = image::FormatByLook(content.bytes()).format;
+  const image::FormatEntry* byExtension = image::FormatByExtension(block.fileName);
+  if (!block.format && byExtension == nullptr) block.format = image::FormatByLook(content.bytes()).format;
+  const image::FileFormat format = block.format ? *block.format : byExtension->format;
+  if (streamSymbols != nullptr && format == image::FileFormat::kElf) {
+    *streamSymbols = symbols::ReadElfSymbols(content.bytes()).table;
   }
   return image::LoadImageContent(block, std::move(content), sink);
 }
@@ -72,10 +81,11 @@ std::optional<std::string> InputFormatHint(const image::FileBlock& block, const 
 }
 
 std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
-                                                  Outputs& outputs, int& status) {
+                                                  Outputs& outputs, int& status,
+                                                  std::optional<symbols::SymbolTable>* streamSymbols) {
   status = kExitFailure;
   StreamMessageSink sink(outputs.err);
-  std::optional<image::LoadedImage> image = LoadInput(block, sink);
+  std::optional<image::LoadedImage> image = LoadInputKeepingSymbols(block, sink, streamSymbols);
   if (!image) return image;
   ShowWarnings(image->warnings, outputs.err);
   const Situation situation{{{"FILE", image->format()}}, std::nullopt};

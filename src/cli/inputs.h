@@ -8,6 +8,7 @@
 #include "image/format_table.h"
 #include "image/image_loader.h"
 #include "platform/message_sink.h"
+#include "symbols/symbol_table.h"
 
 namespace duomira::cli {
 
@@ -25,13 +26,19 @@ image::FileBlock InputBlock(const Arguments& arguments, int operand, const std::
 // Loads an input as the loader loads a file block. Standard input ("-") and pipes are read
 // as streams, and where their name names no format and the block chooses none, their
 // content decides (Intel HEX, S-record, ELF, else BIN).
-std::optional<image::LoadedImage> LoadInput(image::FileBlock block, platform::MessageSink& sink);
+std::optional<image::LoadedImage> LoadInput(const image::FileBlock& block, platform::MessageSink& sink);
+// LoadInput for a command that names addresses by symbol: a stream cannot be read again, so
+// the symbols of an ELF file read from one go to streamSymbols.
+std::optional<image::LoadedImage> LoadInputKeepingSymbols(image::FileBlock block, platform::MessageSink& sink,
+                                                          std::optional<symbols::SymbolTable>* streamSymbols);
 
 // The one FILE of info, dump and checksum, loaded: its warnings told, the command's options
 // checked against its form, and a hint where its extension probably misled. nullopt, with
 // the status to end with in `status`, when the load failed or an option does not apply.
+// streamSymbols as for LoadInputKeepingSymbols.
 std::optional<image::LoadedImage> LoadSingleInput(const Command& self, const Arguments& arguments, const image::FileBlock& block,
-                                                  Outputs& outputs, int& status);
+                                                  Outputs& outputs, int& status,
+                                                  std::optional<symbols::SymbolTable>* streamSymbols = nullptr);
 
 // Tells the doubts of a load on err, a detail line each, as a failure's detail is told.
 void ShowWarnings(const std::vector<image::FileWarning>& warnings, TextOutput& err);

@@ -1,6 +1,7 @@
 #include "cli/merge_command.h"
 
 #include "cli/cli.h"
+#include "cli/form_option_parsing.h"
 #include "cli/image_edit_options.h"
 #include "cli/image_options.h"
 #include "cli/inputs.h"
@@ -30,7 +31,8 @@ operations::InputBlock MergeInput(const Arguments& arguments, std::size_t k) {
                         FormatChoiceNamed(given.Value("format")),
                         given.Value("fill"),
                         given.Value("base"),
-                        arguments.Has("strict")};
+                        arguments.Has("strict"),
+                        ReadFormOptions(given, "")};
   return {std::move(file), RangeTextsOf(given, "")};
 }
 

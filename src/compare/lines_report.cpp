@@ -37,20 +37,24 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
       if (names != nullptr && names->Known()) {
         DifferenceNamer namer(*names, symbols::PlaceStyle::kReader);
         const DifferenceLineLayout layout(report.AddressWidth());
+        platform::LineBatch lines(out, kDifferenceLineRoom);
         report.ForEachListedDifference(
             [&](Difference d) {
-              const std::string_view place = namer.Both(d.address);
-              char* const line = out.Reserve(kDifferenceLineRoom + 2 + place.size());
+              const std::size_t placeLength = namer.Seek(d.address);
+              char* const line = lines.Room(kDifferenceLineRoom + 2 + placeLength + 1);
               char* end = layout.Put(line, d.address, d.kind, d.byte1, d.byte2);
-              if (!place.empty()) {
+              if (placeLength != 0) {
                 *end++ = ' ';
                 *end++ = ' ';
-                end = std::copy(place.begin(), place.end(), end);
+                char* const place = end;
+                end = namer.Put(place);
+                if (end == place) end -= 2;  // a place without a name
               }
               *end++ = '\n';
-              out.Commit(end);
+              lines.Done(end);
             },
             static_cast<std::size_t>(shown));
+        lines.Finish();
       } else {
         WritePlainLines(report, out, shown);
       }

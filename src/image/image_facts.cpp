@@ -75,7 +75,8 @@ void WriteImageFields(platform::JsonObject& object, const FileBlock& block, cons
       .Field("warnings", WarningsJson(warnings));
 }
 
-void WriteImageJson(const FileBlock& block, const LoadedImage& image, platform::TextSink& out) {
+void WriteImageJson(const FileBlock& block, const LoadedImage& image, platform::TextSink& out,
+                    const std::function<void(platform::JsonObject&)>& more) {
   platform::JsonObject object(out, "");
   WriteImageFields(object, block, image, image.warnings);
   object.Open("runs");
@@ -85,6 +86,7 @@ void WriteImageJson(const FileBlock& block, const LoadedImage& image, platform::
            ", \"length\": " + std::to_string(run.bytes.size()) + "}");
     }
   });
+  if (more) more(object);
   object.Close();
   out.Write("\n");
 }

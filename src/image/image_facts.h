@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <span>
 #include <string_view>
 
@@ -30,7 +32,8 @@ void WriteImageFields(platform::JsonObject& object, const FileBlock& block, cons
                       std::span<const FileWarning> warnings);
 
 // One image as a JSON object, for the info command: the fields above and its runs (first,
-// last, length).
-void WriteImageJson(const FileBlock& block, const LoadedImage& image, platform::TextSink& out);
+// last, length), then the fields `more` adds.
+void WriteImageJson(const FileBlock& block, const LoadedImage& image, platform::TextSink& out,
+                    const std::function<void(platform::JsonObject&)>& more = nullptr);
 
 }  // namespace duomira::image

@@ -1,6 +1,7 @@
 #include "operations/build_symbols.h"
 
 #include "platform/file_names.h"
+#include "platform/stream_input.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 #include "symbols/elf_symbols.h"
@@ -10,11 +11,11 @@
 namespace duomira::operations {
 
 BuildSymbolsLoad LoadBuildSymbols(const image::FileBlock& block, const image::FirmwareImage& image, const std::string& symbolFile,
-                                  platform::MessageSink& sink) {
+                                  platform::MessageSink& sink, std::optional<symbols::SymbolTable> streamSymbols) {
   std::string fileName = symbolFile;
   if (fileName.empty()) {
-    // Standard input has been read already; its symbols went with it.
-    if (image.format() != image::FileFormat::kElf || block.fileName == "-") return {};
+    if (image.format() != image::FileFormat::kElf) return {};
+    if (platform::IsStreamInput(block.fileName)) return {std::move(streamSymbols), false};
     fileName = block.fileName;
   }
   if (!platform::FileExists(fileName)) {

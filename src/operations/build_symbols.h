@@ -20,10 +20,12 @@ struct BuildSymbolsLoad {
 
 // The symbols that name a file block's addresses: those of the ELF file `symbolFile` when
 // one is given, else those of the block's own file when it was read as ELF, else none. A
-// symbol file that is missing or whose symbols cannot be read is a failure: its message,
-// with the block's label and a detail line saying why, goes to sink.
+// block read from a stream cannot be read again: its own symbols are those its loader took
+// from the content, streamSymbols. A symbol file that is missing or whose symbols cannot be
+// read is a failure: its message, with the block's label and a detail line saying why, goes
+// to sink.
 BuildSymbolsLoad LoadBuildSymbols(const image::FileBlock& block, const image::FirmwareImage& image, const std::string& symbolFile,
-                                  platform::MessageSink& sink);
+                                  platform::MessageSink& sink, std::optional<symbols::SymbolTable> streamSymbols = std::nullopt);
 
 // The addresses the range texts name (A..B, A+LENGTH, sym:NAME, sec:NAME), a name looked up
 // in the symbols of both builds; nullopt when a text names none, whose reason (the text

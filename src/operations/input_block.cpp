@@ -1,21 +1,37 @@
 #include "operations/input_block.h"
 
 #include "image/format_table.h"
+#include "operations/build_symbols.h"
 #include "platform/stream_input.h"
 #include "platform/whole_file.h"
+#include "symbols/symbol_range_names.h"
 #include "texts/core_texts.h"
 #include "transform/address_ranges.h"
 
 namespace duomira::operations {
 
 std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink, const FileLoader& load) {
-  const transform::ParsedOperations parsed = transform::ParseRangeOperations(block.ranges);
-  if (!parsed.operations) {
+  transform::ParsedOperations parsed = transform::ParseRangeOperations(block.ranges);
+  // A symbol or a section is looked up once the build's symbols are known: an ELF input's
+  // own are known once it is loaded.
+  const bool named = transform::NamesSymbols(block.ranges);
+  if (!parsed.operations && !named) {
     sink.ShowMessage(texts::Fill(texts::kBadRangeOperation, {block.file.label}), parsed.error);
     return std::nullopt;
   }
   std::optional<image::LoadedImage> loaded = load(block.file, sink);
-  if (!loaded || parsed.operations->empty()) return loaded;
+  if (!loaded) return loaded;
+  if (named) {
+    const BuildSymbolsLoad symbols = LoadBuildSymbols(block.file, *loaded, block.symbolFile, sink);
+    if (symbols.failed) return std::nullopt;
+    const symbols::SymbolRangeNames names({symbols.table ? &*symbols.table : nullptr});
+    parsed = transform::ParseRangeOperations(block.ranges, symbols.table ? &names : nullptr);
+    if (!parsed.operations) {
+      sink.ShowMessage(texts::Fill(texts::kBadRangeOperation, {block.file.label}), parsed.error);
+      return std::nullopt;
+    }
+  }
+  if (parsed.operations->empty()) return loaded;
   std::optional<image::FirmwareImage> changed = transform::ApplyRangeOperations(
       std::move(static_cast<image::FirmwareImage&>(*loaded)), *parsed.operations, block.file.label, block.file.fileName, sink);
   if (!changed) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "image/firmware_image.h"
@@ -13,10 +14,13 @@
 
 namespace duomira::operations {
 
-// One input of a command: its file block and what is done to its addresses.
+// One input of a command: its file block, what is done to its addresses, and the ELF file
+// whose symbols the sym: and sec: ranges of its operations look up ("": its own file where
+// it is an ELF file).
 struct InputBlock {
   image::FileBlock file;
   transform::RangeTexts ranges;
+  std::string symbolFile = {};
 };
 
 // How a front end loads a file block: the loader's LoadImageFile, or one that also reads
@@ -24,7 +28,8 @@ struct InputBlock {
 using FileLoader = std::function<std::optional<image::LoadedImage>(const image::FileBlock&, platform::MessageSink&)>;
 
 // Loads the block's file and does its range operations; the load's warnings stay with it.
-// nullopt when a range text is none (checked before the file is read), the load failed or
+// nullopt when a range text is none (checked before the file is read, but for the names of
+// symbols and sections, which its build's symbols tell), the load failed or
 // an operation cannot be done, with the block's message to sink (for a range operation
 // with a detail line that names the text or the file, and why).
 std::optional<image::LoadedImage> LoadInputBlock(const InputBlock& block, platform::MessageSink& sink,

@@ -18,9 +18,10 @@ class LineBatch {
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
 
-  // Room for the next line, of at most longestLine bytes.
-  char* Room() {
-    if (static_cast<std::size_t>(limit_ - next_) < longest_) Refill();
+  // Room for the next line, of at most longestLine bytes, or of at most `longest` bytes.
+  char* Room() { return Room(longest_); }
+  char* Room(std::size_t longest) {
+    if (static_cast<std::size_t>(limit_ - next_) < longest) Refill(longest);
     return next_;
   }
   // The line written into Room ends before `end`.
@@ -37,9 +38,9 @@ class LineBatch {
  private:
   static constexpr std::size_t kBatch = std::size_t{64} << 10;
 
-  void Refill() {
+  void Refill(std::size_t longest) {
     Finish();
-    const std::size_t size = longest_ > kBatch ? longest_ : kBatch;
+    const std::size_t size = longest > kBatch ? longest : kBatch;
     next_ = out_.Reserve(size);
     limit_ = next_ + size;
   }

@@ -1,9 +1,7 @@
 #include "symbols/place_text.h"
 
 #include <algorithm>
-#include <bit>
 
-#include "image/hex_digits.h"
 #include "symbols/demangled_name.h"
 #include "texts/core_texts.h"
 
@@ -21,23 +19,17 @@ std::string BaseName(const SymbolTable& table, const Place& place, PlaceStyle st
   return {};
 }
 
-// Room for "+0x" and eight digits, and for the mark in either language.
-constexpr std::size_t kMaxTail = 3 + 8 + 32;
+constexpr std::size_t kMaxTail = PlaceNamer::kMaxTail;
 
-// "+0x1C" after the name, nothing at offset 0; then the mark of an initial value. Returns
-// the end.
-char* PutOffsetAndMark(char* p, const Place& place, PlaceStyle style) {
-  if (place.offset != 0) {
-    *p++ = '+';
-    *p++ = '0';
-    *p++ = 'x';
-    p = image::PutAddress(p, place.offset, 8 - std::countl_zero(place.offset) / 4);
-  }
-  if (place.initialValue) {
-    const std::string_view mark = InitialValueMark(style);
-    p = std::copy(mark.begin(), mark.end(), p);
-  }
-  return p;
+// After the offset of a byte of initialised data's flash copy; returns the end.
+char* PutMark(char* p, PlaceStyle style) {
+  const std::string_view mark = InitialValueMark(style);
+  return std::copy(mark.begin(), mark.end(), p);
+}
+
+char* PutOffsetAndMark(char* p, std::uint32_t offset, bool initialValue, PlaceStyle style) {
+  p = PutOffset(p, offset);
+  return initialValue ? PutMark(p, style) : p;
 }
 
 }  // namespace
@@ -52,25 +44,32 @@ std::string PlaceText(const SymbolTable& table, const Place& place, PlaceStyle s
   std::string text = BaseName(table, place, style);
   const std::size_t nameLength = text.size();
   text.resize(nameLength + kMaxTail);
-  text.resize(static_cast<std::size_t>(PutOffsetAndMark(text.data() + nameLength, place, style) - text.data()));
+  text.resize(static_cast<std::size_t>(PutOffsetAndMark(text.data() + nameLength, place.offset, place.initialValue, style) -
+                                       text.data()));
   return text;
 }
 
-std::string_view PlaceNamer::At(std::uint32_t address) {
+void PlaceNamer::SeekElsewhere(std::uint32_t address) {
   const Place place = table_.Locate(address, hint_);
-  if (!place) {
-    place_ = place;
-    return {};
-  }
+  const image::AddressRange stretch = table_.StretchAround(address, hint_);
+  stretchFirst_ = stretch.first;
+  stretchLast_ = stretch.last;
   if (place.symbol != place_.symbol || place.section != place_.section) {
     text_ = BaseName(table_, place, style_);
     nameLength_ = text_.size();
     text_.resize(nameLength_ + kMaxTail);
+    ++nameChanges_;
   }
   place_ = place;
-  // Only the offset changes from one address to the next of a place: written behind its name.
-  const char* end = PutOffsetAndMark(text_.data() + nameLength_, place, style_);
+  start_ = address - place.offset;
+  address_ = address;
+}
+
+std::string_view PlaceNamer::Text() {
+  const char* end = Put(text_.data());
   return {text_.data(), static_cast<std::size_t>(end - text_.data())};
 }
+
+char* PlaceNamer::PutInitialValueMark(char* out) const { return PutMark(out, style_); }
 
 }  // namespace duomira::symbols

@@ -174,6 +174,13 @@ Place SymbolTable::Locate(std::uint32_t address, std::size_t& hint) const {
   return PlaceIn(pieces_[k], address);
 }
 
+image::AddressRange SymbolTable::StretchAround(std::uint32_t address, std::size_t hint) const {
+  if (hint < pieces_.size() && pieces_[hint].first <= address) return {pieces_[hint].first, pieces_[hint].last};
+  const std::uint32_t first = hint > 0 ? pieces_[hint - 1].last + 1 : 0;
+  const std::uint32_t last = hint < pieces_.size() ? pieces_[hint].first - 1 : 0xFFFFFFFF;
+  return {first, last};
+}
+
 std::vector<const Symbol*> SymbolTable::SymbolsNamed(std::string_view name) const {
   std::vector<const Symbol*> found;
   const auto first = std::partition_point(symbolsByName_.begin(), symbolsByName_.end(),

@@ -85,6 +85,9 @@ class SymbolTable {
   // The same for addresses asked in ascending order: hint, 0 at first, keeps where the last
   // one was found, so that each costs a step instead of a search.
   Place Locate(std::uint32_t address, std::size_t& hint) const;
+  // The addresses around the one Locate last found with the hint that hold the same place
+  // (with offsets counting on), or lie in the same gap between places.
+  image::AddressRange StretchAround(std::uint32_t address, std::size_t hint) const;
   // Calls visit(Place) once for each symbol or section that covers a part of the range, in
   // ascending order, with the place of the first address of the range it covers.
   template <class Visit>

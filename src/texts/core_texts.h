@@ -103,6 +103,13 @@ inline constexpr Text kBytesInRanges{"%1 字节，%2 段", "%1 bytes in %2 range
 inline constexpr Text kSymbolTotalsLine{"改变 %1，移动 %2，新增 %3，删除 %4，无符号的差异 %5 字节",
                                         "Changed %1, moved %2, added %3, removed %4, differing bytes outside symbols %5"};
 
+// info of a build with symbols: %1 functions and %2 variables; then a line per section:
+// %1 its name, %2 where it runs, %3 its size, %4 its symbols, and for initialised data
+// where its initial values lie (%1).
+inline constexpr Text kSymbolCounts{"符号: %1 个函数，%2 个变量", "Symbols: %1 functions, %2 variables"};
+inline constexpr Text kSectionFacts{"%1  %2  %3 字节，%4 个符号", "%1  %2  %3 bytes, %4 symbols"};
+inline constexpr Text kInitialValuesAt{"，初值在 %1", ", initial values at %1"};
+
 // After the first places a range of differences touches: %1 more places.
 inline constexpr Text kMorePlaces{" 等另 %1 处", " and %1 more"};
 

@@ -25,17 +25,18 @@ std::string Failure(std::string_view operation, std::string_view text, std::stri
 // Every range of the texts, each of which may hold several separated by commas; false
 // with error set where one is no range.
 bool ParseRanges(const std::vector<std::string>& texts, std::string_view operation, std::vector<image::AddressRange>& ranges,
-                 std::string& error) {
+                 std::string& error, const image::RangeNames* names) {
   for (const std::string& text : texts) {
     std::string_view rest = text;
     for (;;) {
       const std::size_t comma = rest.find(',');
-      const image::ParsedRange parsed = image::ParseAddressRange(Trimmed(rest.substr(0, comma)));
+      const image::ParsedRange parsed = image::ParseAddressRange(Trimmed(rest.substr(0, comma)), names);
       if (!parsed.range) {
         error = std::string(operation) + " " + parsed.error;
         return false;
       }
-      ranges.push_back(*parsed.range);
+      const std::vector<image::AddressRange> all = parsed.All();
+      ranges.insert(ranges.end(), all.begin(), all.end());
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
@@ -78,11 +79,20 @@ std::optional<std::uint64_t> ParseSize(std::string_view text) {
   return *number * unit;
 }
 
-ParsedOperations ParseRangeOperations(const RangeTexts& texts) {
+bool NamesSymbols(const RangeTexts& texts) {
+  for (const std::vector<std::string>* list : {&texts.crop, &texts.exclude, &texts.fills}) {
+    for (const std::string& text : *list) {
+      if (text.find("sym:") != std::string::npos || text.find("sec:") != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+ParsedOperations ParseRangeOperations(const RangeTexts& texts, const image::RangeNames* names) {
   RangeOperations operations;
   std::string error;
-  if (!ParseRanges(texts.crop, "crop", operations.crop, error) ||
-      !ParseRanges(texts.exclude, "exclude", operations.exclude, error)) {
+  if (!ParseRanges(texts.crop, "crop", operations.crop, error, names) ||
+      !ParseRanges(texts.exclude, "exclude", operations.exclude, error, names)) {
     return {std::nullopt, error};
   }
   if (!texts.offset.empty()) {
@@ -98,7 +108,7 @@ ParsedOperations ParseRangeOperations(const RangeTexts& texts) {
       if (!value) return {std::nullopt, Failure("fill", text, "the byte after '=' must be 00 to FF")};
     }
     std::vector<image::AddressRange> ranges;
-    if (!ParseRanges({text.substr(0, equals)}, "fill", ranges, error)) return {std::nullopt, error};
+    if (!ParseRanges({text.substr(0, equals)}, "fill", ranges, error, names)) return {std::nullopt, error};
     for (const image::AddressRange& range : ranges) operations.fills.push_back({range, value});
   }
   if (!texts.padTo.empty()) {

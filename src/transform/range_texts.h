@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "image/address_range_parser.h"
 #include "transform/range_operations.h"
 
 namespace duomira::transform {
 
 // The range operations of one input as the user wrote them; an empty text asks for none.
-//   crop, exclude   ranges as the range parser reads them (A..B, A+LENGTH), several
-//                   separated by commas
+//   crop, exclude   ranges as the range parser reads them (A..B, A+LENGTH, sym:NAME,
+//                   sec:NAME), several separated by commas
 //   offset          hexadecimal, with or without 0x, after an optional sign: -0x80000
 //   fills           RANGE or RANGE=XX, XX the byte (else the input's fill)
 //   padTo           a hexadecimal address up to 100000000 (the end of the address space)
@@ -34,7 +35,11 @@ struct ParsedOperations {
   std::optional<RangeOperations> operations;
   std::string error;
 };
-ParsedOperations ParseRangeOperations(const RangeTexts& texts);
+// A range may be sym:NAME or sec:NAME where `names` looks them up (an image without
+// symbols: none).
+ParsedOperations ParseRangeOperations(const RangeTexts& texts, const image::RangeNames* names = nullptr);
+// Whether a range of the texts names a symbol or a section (sym:, sec:).
+bool NamesSymbols(const RangeTexts& texts);
 
 // A size: decimal digits, or hexadecimal after 0x, optionally followed by K, M or G for
 // KiB, MiB or GiB; at least 1 and at most 2^32. nullopt for any other text.

@@ -147,6 +147,55 @@ TEST_F(ExplainOptionsTest, ARangeOrSymbolFileThatNamesNothingIsAnErrorThatQuotes
   }
 }
 
+TEST_F(ExplainOptionsTest, InfoTellsWhatTheSymbolsCover) {
+  const std::string covered =
+      "符号: 2 个函数，1 个变量\n"
+      ".text  08000000---0800000F  16 字节，2 个符号\n"
+      ".data  20000000---20000003  4 字节，1 个符号，初值在 08000010---08000013\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"info", elf1}, {"info", hex1, "--symbols", elf1}}) {
+    const test::CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    ASSERT_GE(run.out.size(), covered.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - covered.size()), covered) << args[1];
+  }
+  EXPECT_EQ(RunCliWith({"info", hex1}).out.find("符号"), std::string::npos);
+  const test::CliRun json = RunCliWith({"info", hex1, "--symbols", elf1, "--report", "json"});
+  EXPECT_NE(json.out.find("  \"symbols\": {\"functions\": 2, \"objects\": 1},\n  \"sections\": [\n"
+                          "    {\"name\": \".text\", \"first\": \"0x08000000\", \"last\": \"0x0800000F\", \"size\": 16, "
+                          "\"load\": null, \"symbols\": 2},\n"
+                          "    {\"name\": \".data\", \"first\": \"0x20000000\", \"last\": \"0x20000003\", \"size\": 4, "
+                          "\"load\": \"0x08000010\", \"symbols\": 1}\n  ]\n}\n"),
+            std::string::npos)
+      << json.out;
+  const test::CliRun missing = RunCliWith({"info", hex1, "--symbols", dir.File("none.elf")});
+  EXPECT_EQ(missing.status, kExitFailure);
+}
+
+TEST_F(ExplainOptionsTest, ConvertCutsBySymbolsAndSections) {
+  const std::string out = dir.File("out.hex");
+  const struct {
+    std::vector<std::string> args;
+    std::string hex;
+  } cases[] = {
+      // The Thumb function's bytes from its even address on.
+      {{elf1, "--crop", "sym:main"},
+       test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}),
+                      test::kEndRecord})},
+      // The symbols of another form's build come from its ELF file; .data's are its initial values.
+      {{hex1, "--symbols", elf1, "--exclude", "sec:.data,sym:helper"},
+       test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}),
+                      test::DataRecord(0xC, {0x1C, 0x1D, 0x1E, 0x1F}), test::kEndRecord})},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun run = RunCliWith(test::Concat({{"convert"}, c.args, {out, "--to", "hex"}}));
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(test::ReadFile(out), c.hex) << c.args.back();
+  }
+  const test::CliRun unnamed = RunCliWith({"convert", hex1, out, "--crop", "sym:main"});
+  EXPECT_EQ(unnamed.status, kExitFailure);
+  EXPECT_EQ(unnamed.err, "文件1地址操作错误\ncrop \"sym:main\": the image has no symbols\n");
+}
+
 }  // namespace
 }  // namespace duomira::cli
 

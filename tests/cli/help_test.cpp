@@ -55,6 +55,19 @@ TEST(HelpTest, TheProgramsHelpListsEveryCommand) {
   }
 }
 
+TEST(HelpTest, HelpTakesACommandOrASubcommand) {
+  for (const Command& command : Commands()) {
+    std::vector<std::string> args = {"help"};
+    for (std::size_t at = 0, space = 0; space != std::string::npos; at = space + 1) {
+      space = command.name.find(' ', at);
+      args.push_back(command.name.substr(at, space - at));
+    }
+    const test::CliRun run = test::RunCliWith(args);
+    EXPECT_EQ(run.status, kExitSuccess) << command.name;
+    EXPECT_EQ(run.out, CommandHelp(command)) << command.name;
+  }
+}
+
 TEST(HelpTest, EveryLineFitsATerminal) {
   std::string all = ProgramHelp();
   for (const Command& command : Commands()) all += CommandHelp(command);

@@ -230,6 +230,20 @@ TEST_F(MergeTest, InputOptionsAndTheirErrors) {
   }
 }
 
+// The options of an input's form follow it as they follow compare's and convert's inputs.
+TEST_F(MergeTest, EachInputTakesTheOptionsOfItsForm) {
+  const std::string lower = dir.Write("lower.hex", ":020100000a0bE8\n:00000001FF\n");  // lower-case digits
+  const std::string words = dir.Write("words.vmem", "@10\n0102\n");
+  const std::string out = dir.File("out.hex");
+  const CliRun run =
+      test::RunCliWith({"merge", lower, "--lenient", words, "--vmem-word", "16", "--vmem-order", "little", "-o", out, "--quiet"});
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(test::ReadFile(out), HexText({DataRecord(0x0020, {2, 1}), DataRecord(0x0100, {0x0A, 0x0B}), test::kEndRecord}));
+  const CliRun strict = test::RunCliWith({"merge", lower, words, "--lenient", "-o", out});
+  EXPECT_EQ(strict.status, kExitFailure);
+  EXPECT_EQ(strict.err.substr(0, strict.err.find('\n')), "打开输入1出错!") << strict.err;
+}
+
 // A checksum inserted by merge covers the bytes of every input, and checksum verify finds it.
 TEST_F(MergeTest, AChecksumCoversEveryInput) {
   const std::string boot = Hex("boot.hex", {DataRecord(0x0000, {1, 2, 3, 4})});

@@ -20,7 +20,7 @@ std::string UsageOf(const std::string& command) {
   const std::string operands = command == "compare"   ? " FILE1 FILE2 [OPTION]..."
                                : command == "convert" ? " INPUT OUTPUT [OPTION]..."
                                : command == "info"    ? " FILE [OPTION]..."
-                                                      : " [COMMAND] [OPTION]...";
+                                                      : " [COMMAND] [SUBCOMMAND] [OPTION]...";
   return "usage: duomira-cli " + command + operands + "\nTry 'duomira-cli " + command + " --help' for more information.\n";
 }
 
@@ -48,6 +48,7 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       {{"convert", hex}, "convert needs INPUT and OUTPUT", "convert"},
       {{"info"}, "info needs FILE", "info"},
       {{"help", "frobnicate"}, "unknown command 'frobnicate'", "help"},
+      {{"help", "checksum", "frobnicate"}, "unknown command 'checksum frobnicate'", "help"},
       {{"compare", hex, bin, "--colour", "red"}, "unknown option --colour", "compare"},
       {{"compare", hex, bin, "-x"}, "unknown option -x", "compare"},
       {{"compare", hex, bin, "--to", "bin"}, "unknown option --to", "compare"},
@@ -55,6 +56,12 @@ TEST_F(MisuseTest, EachMistakeHasItsMessage) {
       {{"compare", hex, bin, "--report", "json", "--with-lines=yes"}, "option --with-lines takes no value", "compare"},
       {{"compare", hex, bin, "--mode", "used", "--mode=whole"}, "option --mode given twice", "compare"},
       {{"compare", "-", "-"}, "FILE1 and FILE2 cannot both be standard input", "compare"},
+      {{"compare", hex, "-", "--ignore-file", "-"},
+       "--ignore-file - cannot read standard input: an input file is read from it",
+       "compare"},
+      {{"compare", hex, bin, "--ignore-file", "-", "--ignore-file", "-"},
+       "--ignore-file - can read standard input only once",
+       "compare"},
       // Values.
       {{"compare", hex, bin, "--mode", "all"}, "invalid value 'all' for --mode: choose used, whole or filled", "compare"},
       {{"compare", hex, bin, "--format1", "coff"},

@@ -83,4 +83,24 @@ echo earlier >appended.txt
 same "/dev/stdout after a line" "$(cat redirected.txt)" "$(echo first; cat v1.hex)"
 same "/dev/stdout appended" "$(cat appended.txt)" "$(echo earlier; cat v1.hex)"
 
+# An ELF file read from a stream brings its symbols as a file does; the ranges to ignore
+# come from standard input where no input does.
+if command -v arm-none-eabi-as >/dev/null && command -v arm-none-eabi-ld >/dev/null; then
+  for build in 1 2; do
+    printf '.syntax unified\n.thumb\n.text\n.global main\n.type main, %%function\nmain:\n  movs r0, #%s\n  bx lr\n.size main, .-main\n' \
+      "$build" >v$build.s
+    arm-none-eabi-as v$build.s -o v$build.o && arm-none-eabi-ld -Ttext=0x08000000 -e main v$build.o -o v$build.elf ||
+      fail "the ELF builds could not be made"
+  done
+  "$cli" convert v2.elf v2.hex || fail "the HEX of an ELF build could not be written"
+  same "an ELF file piped in names the difference" "$("$cli" compare - v2.hex --with-symbols <v1.elf)" \
+    "$("$cli" compare v1.elf v2.hex --with-symbols)"
+  same "an ELF file through <(...) names it too" "$("$cli" compare v1.elf <(cat v2.elf) --report symbols)" \
+    "$("$cli" compare v1.elf v2.elf --report symbols)"
+  same "ranges to ignore from standard input" "$(echo 'sym:main  # the one change' | "$cli" compare v1.elf v2.elf --ignore-file -)" \
+    "$(printf '没有差异!\n已忽略 4 字节，1 段（其中 1 字节不同）')"
+else
+  echo "arm-none-eabi-as and -ld (package binutils-arm-none-eabi) are missing: the ELF stream cases are skipped"
+fi
+
 exit $((failures > 0))

@@ -51,9 +51,13 @@ TEST(PlaceTextTest, NamesAPlaceForMachinesAndForReaders) {
 
 TEST(PlaceTextTest, TheNamerOfAscendingAddressesAgreesWithEachPlaceAlone) {
   const SymbolTable table = Build();
-  PlaceNamer namer(table, PlaceStyle::kReader);
-  for (std::uint32_t address = 0x07FFFFF0; address < 0x08000120; ++address) {
-    EXPECT_EQ(namer.At(address), PlaceText(table, table.Locate(address), PlaceStyle::kReader)) << std::hex << address;
+  // Every address, and leaps that land inside a place, past one, or into a gap.
+  for (const std::uint32_t step : {1u, 7u, 0x13u}) {
+    PlaceNamer namer(table, PlaceStyle::kReader);
+    for (std::uint32_t address = 0x07FFFFF0; address < 0x08000120; address += step) {
+      EXPECT_EQ(namer.At(address), PlaceText(table, table.Locate(address), PlaceStyle::kReader)) << std::hex << address;
+    }
+    EXPECT_EQ(namer.At(0x20000006), "counter+0x2");
   }
 }
 
