@@ -93,31 +93,32 @@ class Comparison {
       : image1_(image1), image2_(image2), mode_(mode), span_(span), report_(report) {}
 
   void Run(std::uint32_t lo, std::uint32_t hi) {
-    const auto& runs1 = image1_.runs();
-    const auto& runs2 = image2_.runs();
-    // The first run of each that reaches lo.
-    const auto reaching = [lo](const std::vector<AddressRun>& runs) {
-      return static_cast<std::size_t>(
-          std::partition_point(runs.begin(), runs.end(), [lo](const AddressRun& run) { return run.last() < lo; }) - runs.begin());
-    };
-    std::size_t i1 = reaching(runs1);
-    std::size_t i2 = reaching(runs2);
-    const std::uint64_t end = std::uint64_t{hi} + 1;
-    for (std::uint64_t a = lo; a < end;) {
-      const AddressRun* run1 = i1 < runs1.size() ? &runs1[i1] : nullptr;
-      const AddressRun* run2 = i2 < runs2.size() ? &runs2[i2] : nullptr;
-      const bool in1 = run1 != nullptr && run1->start <= a;
-      const bool in2 = run2 != nullptr && run2->start <= a;
-      // The stretch ends where either image starts or stops defining bytes.
-      const std::uint64_t next1 = in1 ? run1->end() : (run1 != nullptr ? run1->start : end);
-      const std::uint64_t next2 = in2 ? run2->end() : (run2 != nullptr ? run2->start : end);
-      const std::uint64_t stretchEnd = std::min({next1, next2, end});
-      Compare({in1 ? run1->bytes.data() + (a - run1->start) : nullptr, in2 ? run2->bytes.data() + (a - run2->start) : nullptr,
-               static_cast<std::uint32_t>(a), static_cast<std::size_t>(stretchEnd - a)});
-      a = stretchEnd;
-      if (in1 && a == run1->end()) ++i1;
-      if (in2 && a == run2->end()) ++i2;
-    }
+    ForEachStretch(lo, hi, [this](const Stretch& s) {
+      Compare(s);
+      return true;
+    });
+  }
+
+  // The first address from..to at which a line may arise, to + 1 when none can: before it
+  // both images define every address with the same bytes, or neither defines it. Looked
+  // for a block of bytes at a time; it only reads the images, so another thread may look
+  // while this one runs.
+  std::uint64_t FirstLineFrom(std::uint32_t from, std::uint32_t to) const {
+    std::uint64_t first = std::uint64_t{to} + 1;
+    ForEachStretch(from, to, [&first](const Stretch& s) {
+      if (s.bytes1 == nullptr && s.bytes2 == nullptr) return true;
+      std::size_t block = 0;
+      if (s.bytes1 != nullptr && s.bytes2 != nullptr) {
+        for (; block < s.length; block += kSlice) {
+          platform::ThrowIfCancelled();
+          if (std::memcmp(s.bytes1 + block, s.bytes2 + block, std::min(kSlice, s.length - block)) != 0) break;
+        }
+        if (block >= s.length) return true;
+      }
+      first = std::uint64_t{s.start} + block;
+      return false;
+    });
+    return first;
   }
 
   // Every address from..to that image 1 (of1) or image 2 defines, as defined by it alone.
@@ -140,6 +141,39 @@ class Comparison {
   }
 
  private:
+  // Calls visit(Stretch) for each stretch of lo..hi in order, until it returns false.
+  template <class Visit>
+  void ForEachStretch(std::uint32_t lo, std::uint32_t hi, const Visit& visit) const {
+    const auto& runs1 = image1_.runs();
+    const auto& runs2 = image2_.runs();
+    // The first run of each that reaches lo.
+    const auto reaching = [lo](const std::vector<AddressRun>& runs) {
+      return static_cast<std::size_t>(
+          std::partition_point(runs.begin(), runs.end(), [lo](const AddressRun& run) { return run.last() < lo; }) - runs.begin());
+    };
+    std::size_t i1 = reaching(runs1);
+    std::size_t i2 = reaching(runs2);
+    const std::uint64_t end = std::uint64_t{hi} + 1;
+    for (std::uint64_t a = lo; a < end;) {
+      const AddressRun* run1 = i1 < runs1.size() ? &runs1[i1] : nullptr;
+      const AddressRun* run2 = i2 < runs2.size() ? &runs2[i2] : nullptr;
+      const bool in1 = run1 != nullptr && run1->start <= a;
+      const bool in2 = run2 != nullptr && run2->start <= a;
+      // The stretch ends where either image starts or stops defining bytes.
+      const std::uint64_t next1 = in1 ? run1->end() : (run1 != nullptr ? run1->start : end);
+      const std::uint64_t next2 = in2 ? run2->end() : (run2 != nullptr ? run2->start : end);
+      const std::uint64_t stretchEnd = std::min({next1, next2, end});
+      if (!visit(Stretch{in1 ? run1->bytes.data() + (a - run1->start) : nullptr,
+                         in2 ? run2->bytes.data() + (a - run2->start) : nullptr, static_cast<std::uint32_t>(a),
+                         static_cast<std::size_t>(stretchEnd - a)})) {
+        return;
+      }
+      a = stretchEnd;
+      if (in1 && a == run1->end()) ++i1;
+      if (in2 && a == run2->end()) ++i2;
+    }
+  }
+
   void Compare(const Stretch& s) {
     if (s.bytes1 != nullptr && s.bytes2 != nullptr) return CompareBytes(s);
     if (s.bytes1 == nullptr && s.bytes2 == nullptr) return;
@@ -159,33 +193,8 @@ class Comparison {
     }
   }
 
-  // Both images define the stretch: a line wherever the bytes differ. In a long stretch a
-  // second core meanwhile looks for the first difference in the second half, so that what
-  // is equal there (often all of it) is skipped here: the lines still come in order.
+  // Both images define the stretch: a line wherever the bytes differ.
   void CompareBytes(const Stretch& s) {
-    constexpr std::size_t kBothCoresFrom = std::size_t{8} << 20;
-    if (s.length < kBothCoresFrom) return CompareBytesHere(s);
-    const std::size_t half = s.length / 2 / kChunk * kChunk;
-    std::size_t differs = s.length;  // where the second half's first differing block starts
-    platform::RunOnBothCores(
-        [&] {
-          CompareBytesHere({s.bytes1, s.bytes2, s.start, half});
-        },
-        [&] { differs = FirstDifferingBlock(s.bytes1, s.bytes2, half, s.length); });
-    if (differs == s.length) return;
-    CompareBytesHere({s.bytes1 + differs, s.bytes2 + differs, s.start + static_cast<std::uint32_t>(differs), s.length - differs});
-  }
-
-  // The start of the first kSlice block of from..to - 1 where the bytes differ; `to` if none does.
-  static std::size_t FirstDifferingBlock(const std::uint8_t* b1, const std::uint8_t* b2, std::size_t from, std::size_t to) {
-    for (std::size_t block = from; block < to; block += kSlice) {
-      platform::ThrowIfCancelled();
-      if (std::memcmp(b1 + block, b2 + block, std::min(kSlice, to - block)) != 0) return block;
-    }
-    return to;
-  }
-
-  void CompareBytesHere(const Stretch& s) {
     const std::uint8_t* b1 = s.bytes1;
     const std::uint8_t* b2 = s.bytes2;
     const auto add = [&](std::size_t k) {
@@ -280,9 +289,23 @@ DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage&
     if (span.overUnion) report.BeginLines();
     if (lo > 0) listOutside(range1->first < range2->first, 0, lo - 1);
     if (!span.overUnion) report.BeginLines();
-    ignored.Split(
-        lo, hi, [&](std::uint32_t a, std::uint32_t b) { comparison.Run(a, b); },
-        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.Run(a, b); });
+    const auto compareRange = [&](std::uint32_t a, std::uint32_t b) {
+      ignored.Split(
+          a, b, [&](std::uint32_t c, std::uint32_t d) { comparison.Run(c, d); },
+          [&](std::uint32_t c, std::uint32_t d) { ignoredComparison.Run(c, d); });
+    };
+    // A long common range: a second core meanwhile looks for the first address in its second
+    // half where a line may arise, so that what is equal there (often all of it) is skipped
+    // here, ignored or not, and the lines still come in order.
+    constexpr std::uint64_t kBothCoresFrom = std::uint64_t{8} << 20;
+    if (std::uint64_t{hi} - lo + 1 < kBothCoresFrom) {
+      compareRange(lo, hi);
+    } else {
+      const auto mid = static_cast<std::uint32_t>(lo + (std::uint64_t{hi} - lo + 1) / 2);
+      std::uint64_t quietUntil = std::uint64_t{hi} + 1;
+      platform::RunOnBothCores([&] { compareRange(lo, mid - 1); }, [&] { quietUntil = comparison.FirstLineFrom(mid, hi); });
+      if (quietUntil <= hi) compareRange(static_cast<std::uint32_t>(quietUntil), hi);
+    }
     if (!span.overUnion) report.EndLines();
     if (hi < 0xFFFFFFFF) listOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
     if (span.overUnion) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image/address_set.h"
 #include "image/image_builder.h"
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
@@ -276,8 +277,9 @@ TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
   }
 }
 
-// A stretch long enough for a second core to look ahead in its second half: every
-// difference is listed once and in order, wherever it lies against the halves and blocks.
+// A common range long enough for a second core to look ahead in its second half: every
+// difference is listed once and in order, wherever it lies against the halves and blocks,
+// also where ignored ranges cut the range into many pieces (each second 64 KiB ignored).
 TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
   constexpr std::size_t kSize = (std::size_t{16} << 20) + 4099;
   constexpr std::size_t kHalf = kSize / 2 / 4096 * 4096;
@@ -299,6 +301,21 @@ TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
     std::vector<std::size_t> listed;
     report.ForEachListedDifference([&listed](const Difference& d) { listed.push_back(d.address - 0x100); });
     EXPECT_EQ(listed, differing);
+
+    std::vector<image::AddressRange> everySecond;
+    for (std::uint32_t start = 0x100 + 0x10000; start < 0x100 + kSize; start += 0x20000) {
+      everySecond.push_back({start, start + 0xFFFF});
+    }
+    const image::AddressSet ignored(everySecond);
+    const DifferenceReport withIgnored = CompareImages(image1, image2, CompareMode::kUsedOnly, ReportDetail::kLines, ignored);
+    std::vector<std::size_t> outside;
+    for (const std::size_t offset : differing) {
+      if (!ignored.Contains(static_cast<std::uint32_t>(0x100 + offset))) outside.push_back(offset);
+    }
+    listed.clear();
+    withIgnored.ForEachListedDifference([&listed](const Difference& d) { listed.push_back(d.address - 0x100); });
+    EXPECT_EQ(listed, outside);
+    EXPECT_EQ(withIgnored.Ignored().differing, differing.size() - outside.size());
   }
 }
 
