@@ -56,6 +56,14 @@ inline std::vector<image::FirmwareImage> InputImages(const std::uint8_t* data, s
   return images;
 }
 
+// Whether two images hold the same runs: the same starts and the same bytes.
+inline bool SameRuns(const image::FirmwareImage& a, const image::FirmwareImage& b) {
+  return std::equal(a.runs().begin(), a.runs().end(), b.runs().begin(), b.runs().end(),
+                    [](const image::AddressRun& x, const image::AddressRun& y) {
+                      return x.start == y.start && std::equal(x.bytes.begin(), x.bytes.end(), y.bytes.begin(), y.bytes.end());
+                    });
+}
+
 // Keeps the messages the loader hands to the user.
 class RecordingSink : public platform::MessageSink {
  public:

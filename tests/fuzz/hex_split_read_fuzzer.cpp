@@ -26,12 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const platform::PlatformError&) {
     return 0;  // beyond the memory the run grants
   }
-  const auto& runs = split.runs();
-  FUZZ_CHECK(runs.size() == byLine.runs().size());
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    const image::AddressRun& other = byLine.runs()[k];
-    FUZZ_CHECK(runs[k].start == other.start);
-    FUZZ_CHECK(std::equal(runs[k].bytes.begin(), runs[k].bytes.end(), other.bytes.begin(), other.bytes.end()));
-  }
+  FUZZ_CHECK(fuzz::SameRuns(split, byLine));
   return 0;
 }
