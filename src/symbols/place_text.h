@@ -59,14 +59,24 @@ class PlaceNamer {
   std::size_t MaxLength() const { return place_ ? nameLength_ + kMaxTail : 0; }
   char* Put(char* out) const {
     if (!place_) return out;
-    // Inline: a report's lines write one each.
-    if (out != text_.data()) std::memcpy(out, text_.data(), nameLength_);
+    // Inline: a report's lines write one each. A short name goes as one copy of a fixed
+    // size, which needs no call: both text_ and the room a caller gives hold kMaxTail bytes
+    // beyond the name, and what lands behind it is written over next.
+    if (out != text_.data()) {
+      if (nameLength_ <= kShortName) {
+        std::memcpy(out, text_.data(), kShortName);
+      } else {
+        std::memcpy(out, text_.data(), nameLength_);
+      }
+    }
     out = PutOffset(out + nameLength_, offset());
     return place_.initialValue ? PutInitialValueMark(out) : out;
   }
 
   // Room for "+0x" and eight digits, and for the mark in either language.
   static constexpr std::size_t kMaxTail = 3 + 8 + 32;
+  static constexpr std::size_t kShortName = 32;
+  static_assert(kShortName <= kMaxTail);
 
   // The place last sought: its owner (symbol, section, whether an initial value), its
   // offset, and its text without offset and mark. They change with the next Seek, the name
