@@ -7,6 +7,10 @@ namespace duomira::platform {
 // Memory straight from the system in whole pages, which comes zero-filled without being
 // touched: a buffer that never handed out a byte knows it is zero at no cost.
 
+// Buffers of this size and more ask for huge pages where the system gives them on request:
+// a first touch of 2 MiB then costs one fault instead of 512.
+inline constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
+
 // Rounds a size up to whole pages.
 std::size_t RoundToPages(std::size_t size);
 

@@ -12,12 +12,10 @@ std::size_t RoundToPages(std::size_t size) {
 
 namespace {
 
-// Large buffers ask for huge pages where the system gives them on request: a first touch
-// of 2 MiB then costs one fault instead of 512, which on a virtual machine is most of what
-// filling a fresh buffer costs. Declining is no error.
+// On a virtual machine the faults are most of what filling a fresh buffer costs. A buffer
+// of two huge pages holds at least one whole one wherever it starts. Declining is no error.
 void* PreferHugePages(void* pages, std::size_t size) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (pages != MAP_FAILED && size >= 2 * kHugePage) ::madvise(pages, size, MADV_HUGEPAGE);
+  if (pages != MAP_FAILED && size >= kHugePagesFrom) ::madvise(pages, size, MADV_HUGEPAGE);
   return pages == MAP_FAILED ? nullptr : pages;
 }
 

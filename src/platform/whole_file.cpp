@@ -49,7 +49,7 @@ ByteBuffer LoadWholeFile(const std::string& fileName) {
   // A mapping costs address space, not memory: its size is bounded by what the system
   // maps, not by what a buffer of its own holds.
   const std::uint64_t size = file.Size();
-  if (size > kLargestFileRead && size <= SIZE_MAX) {
+  if ((size < kHugePagesFrom || size > kLargestFileRead) && size > 0 && size <= SIZE_MAX) {
     if (auto mapping = file.Map(static_cast<std::size_t>(size))) return ByteBuffer(std::move(*mapping));
   }
   return ReadToEnd(file, SizeToCopy(file, fileName));

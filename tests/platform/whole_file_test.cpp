@@ -35,13 +35,16 @@ TEST(ReadWholeFileTest, WhatCannotBeOpenedIsTheOpenError) {
   }
 }
 
+// Mapped below the size of huge pages, read above it.
 TEST(LoadWholeFileTest, HoldsEveryByte) {
   test::TempDir dir;
-  std::string content(300000, '\0');
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
-  const ByteBuffer loaded = LoadWholeFile(dir.Write("big.bin", content));
-  EXPECT_EQ(test::AsString(loaded.bytes()), content);
-  EXPECT_NO_THROW(loaded.EnsureIntact());
+  for (const std::size_t size : {std::size_t{300000}, (std::size_t{5} << 20) + 3}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
+    const ByteBuffer loaded = LoadWholeFile(dir.Write("big.bin", content));
+    EXPECT_EQ(test::AsString(loaded.bytes()), content);
+    EXPECT_NO_THROW(loaded.EnsureIntact());
+  }
   EXPECT_TRUE(LoadWholeFile(dir.Write("empty.bin", "")).empty());
 }
 
