@@ -3,44 +3,10 @@
 
 #include "app/side_by_side_view.h"
 #include "platform/gbk.h"
-#include "support/elf_files.h"
+#include "support/small_build.h"
 #include "window_fixture.h"
 
 namespace duomira::app {
-namespace {
-
-// A build: .text at 0x08000000 with main (Thumb) and helper, .data running at 0x20000000
-// with counter's initial value in flash after the code. `edit` changes main's third byte
-// and counter's initial value.
-std::string Build(bool edit) {
-  test::ElfFile elf(false, false);
-  std::vector<std::uint8_t> code = test::Sequence(0x10, 16);
-  std::vector<std::uint8_t> data = {1, 0, 0, 0};
-  if (edit) {
-    code[2] = 0xEE;
-    data[0] = 2;
-  }
-  const std::uint64_t text = elf.Append(code);
-  const std::uint64_t initial = elf.Append(data);
-  elf.Add(test::ElfFile::Segment{1, text, 0x08000000, 0x08000000, 16, 16});
-  elf.Add(test::ElfFile::Segment{1, initial, 0x20000000, 0x08000010, 4, 4});
-  elf.Add(test::ElfFile::Section{".text", 1, 0x6, 0x08000000, text, 16});
-  elf.Add(test::ElfFile::Section{".data", 1, 0x3, 0x20000000, initial, 4});
-  elf.Add(test::ElfFile::Symbol{"main", 0x08000001, 8, 0x12, 1});
-  elf.Add(test::ElfFile::Symbol{"helper", 0x08000009, 4, 0x12, 1});
-  elf.Add(test::ElfFile::Symbol{"counter", 0x20000000, 4, 0x11, 2});
-  return elf.Bytes();
-}
-
-// The HEX file of the same build.
-std::string HexOfBuild(bool edit) {
-  std::vector<std::uint8_t> code = test::Sequence(0x10, 16);
-  if (edit) code[2] = 0xEE;
-  return test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, code),
-                        test::DataRecord(0x10, {static_cast<std::uint8_t>(edit ? 2 : 1), 0, 0, 0}), test::kEndRecord});
-}
-
-}  // namespace
 
 // What the window tells of the builds' symbols: the symbol file of each block, the ranges
 // to ignore, the places in the side-by-side view and the report by symbol.
@@ -64,10 +30,10 @@ class WindowSymbolsTest : public test::WindowFixture {
  private slots:
   void init() {
     SetUp();
-    elf1_ = QString::fromStdString(dir_->Write("build1.elf", Build(false)));
-    elf2_ = QString::fromStdString(dir_->Write("build2.elf", Build(true)));
-    hex1_ = QString::fromStdString(dir_->Write("build1.hex", HexOfBuild(false)));
-    hex2_ = QString::fromStdString(dir_->Write("build2.hex", HexOfBuild(true)));
+    elf1_ = QString::fromStdString(dir_->Write("build1.elf", test::SmallBuildElf(false)));
+    elf2_ = QString::fromStdString(dir_->Write("build2.elf", test::SmallBuildElf(true)));
+    hex1_ = QString::fromStdString(dir_->Write("build1.hex", test::SmallBuildHex(false)));
+    hex2_ = QString::fromStdString(dir_->Write("build2.hex", test::SmallBuildHex(true)));
   }
 
   // A HEX file takes its build's symbols from the ELF file picked in its block's heading;

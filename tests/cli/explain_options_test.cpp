@@ -8,53 +8,23 @@
 
 #include "cli/cli.h"
 #include "support/cli_run.h"
-#include "support/elf_files.h"
 #include "support/hex_records.h"
+#include "support/small_build.h"
 #include "support/temp_dir.h"
 
 namespace duomira::cli {
 namespace {
 
-using test::ElfFile;
 using test::RunCliWith;
-
-// A build: .text at 0x08000000 with main (Thumb) and helper, .data running at 0x20000000
-// with counter's initial value in flash after the code. `edit` changes main's third byte
-// and counter's initial value.
-std::string Build(bool edit) {
-  ElfFile elf(false, false);
-  std::vector<std::uint8_t> code = test::Sequence(0x10, 16);
-  std::vector<std::uint8_t> data = {1, 0, 0, 0};
-  if (edit) {
-    code[2] = 0xEE;
-    data[0] = 2;
-  }
-  const std::uint64_t text = elf.Append(code);
-  const std::uint64_t initial = elf.Append(data);
-  elf.Add(ElfFile::Segment{1, text, 0x08000000, 0x08000000, 16, 16});
-  elf.Add(ElfFile::Segment{1, initial, 0x20000000, 0x08000010, 4, 4});
-  elf.Add(ElfFile::Section{".text", 1, 0x6, 0x08000000, text, 16});
-  elf.Add(ElfFile::Section{".data", 1, 0x3, 0x20000000, initial, 4});
-  elf.Add(ElfFile::Symbol{"main", 0x08000001, 8, 0x12, 1});
-  elf.Add(ElfFile::Symbol{"helper", 0x08000009, 4, 0x12, 1});
-  elf.Add(ElfFile::Symbol{"counter", 0x20000000, 4, 0x11, 2});
-  return elf.Bytes();
-}
 
 class ExplainOptionsTest : public ::testing::Test {
  protected:
   test::TempDir dir;
-  const std::string elf1 = dir.Write("v1.elf", Build(false));
-  const std::string elf2 = dir.Write("v2.elf", Build(true));
+  const std::string elf1 = dir.Write("v1.elf", test::SmallBuildElf(false));
+  const std::string elf2 = dir.Write("v2.elf", test::SmallBuildElf(true));
   // The same builds as Intel HEX.
-  const std::string hex1 =
-      dir.Write("v1.hex", test::HexText({test::LinearAddressRecord(0x0800), test::DataRecord(0, test::Sequence(0x10, 16)),
-                                         test::DataRecord(0x10, {1, 0, 0, 0}), test::kEndRecord}));
-  const std::string hex2 =
-      dir.Write("v2.hex", test::HexText({test::LinearAddressRecord(0x0800),
-                                         test::DataRecord(0, {0x10, 0x11, 0xEE, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
-                                                              0x1B, 0x1C, 0x1D, 0x1E, 0x1F}),
-                                         test::DataRecord(0x10, {2, 0, 0, 0}), test::kEndRecord}));
+  const std::string hex1 = dir.Write("v1.hex", test::SmallBuildHex(false));
+  const std::string hex2 = dir.Write("v2.hex", test::SmallBuildHex(true));
 };
 
 TEST_F(ExplainOptionsTest, EveryReportNamesTheDifferences) {

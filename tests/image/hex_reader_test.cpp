@@ -13,6 +13,7 @@
 #include "platform/platform_error.h"
 #include "support/hex_records.h"
 #include "support/images.h"
+#include "support/split_read.h"
 #include "support/temp_dir.h"
 
 namespace duomira::image {
@@ -477,12 +478,7 @@ std::string FirstHalfEndingWith(const std::vector<std::string>& first, const std
 // warnings and the image of reading line by line.
 TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
   const LoadWarning noEnd{std::nullopt, "no end record; the file may be cut short"};
-  const struct {
-    const char* name;
-    std::string text;
-    std::optional<LoadFailure> failure;
-    std::vector<LoadWarning> warnings;
-  } cases[] = {
+  const test::SplitReadCase cases[] = {
       {"AddressRecordWithPairsEndsTheFirstHalf",
        FirstHalfEndingWith({DataRecord(0, {1})}, LinearAddressRecord(0x0800) + "00", {DataRecord(0, {2}), kEndRecord}),
        std::nullopt,
@@ -524,16 +520,9 @@ TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
        {}},
   };
   for (const auto& c : cases) {
-    FirmwareImage split;
-    FirmwareImage byLine;
-    const ReadResult splitRead = ReadHexText(c.text, split, 0, 0);
-    const ReadResult lineRead = ReadHexText(c.text, byLine, 0, std::numeric_limits<std::size_t>::max());
-    EXPECT_EQ(lineRead.failure(), c.failure) << c.name;
-    EXPECT_EQ(lineRead.warnings(), c.warnings) << c.name;
-    EXPECT_EQ(splitRead.failure(), lineRead.failure()) << c.name;
-    EXPECT_EQ(splitRead.warnings(), lineRead.warnings()) << c.name;
-    EXPECT_EQ(RunsOf(split), RunsOf(byLine)) << c.name;
-    EXPECT_EQ(split.startAddress(), byLine.startAddress()) << c.name;
+    test::ExpectSplitReadsAsLineByLine(c, [](std::string_view text, FirmwareImage& image, std::size_t twoHalvesFrom) {
+      return ReadHexText(text, image, 0, twoHalvesFrom);
+    });
   }
 }
 

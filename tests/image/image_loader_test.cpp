@@ -13,6 +13,7 @@
 #include "support/elf_files.h"
 #include "support/hex_records.h"
 #include "support/images.h"
+#include "support/recording_sink.h"
 #include "support/srec_records.h"
 #include "support/temp_dir.h"
 #include "support/unopenable_file.h"
@@ -20,15 +21,7 @@
 namespace duomira::image {
 namespace {
 
-class RecordingSink : public platform::MessageSink {
- public:
-  void ShowMessage(const std::string& text, const std::string& detail) override {
-    messages.push_back(text);
-    details.push_back(detail);
-  }
-  std::vector<std::string> messages;
-  std::vector<std::string> details;  // one per message, empty where it had none
-};
+using test::RecordingSink;
 
 // A valid HEX text whose bytes differ from those of its own text read as BIN.
 const std::string kHexText = test::HexText({test::DataRecord(0x0001, {0xAB}), test::kEndRecord});

@@ -11,6 +11,7 @@
 #include "platform/text_lines.h"
 #include "support/hex_records.h"
 #include "support/images.h"
+#include "support/split_read.h"
 #include "support/srec_records.h"
 
 namespace duomira::image {
@@ -239,12 +240,7 @@ std::string FirstHalfEndingWith(std::initializer_list<std::string> first, const 
 // the first half leaves the second unread, and line numbers count on across the halves.
 TEST(SrecReaderTest, TwoHalvesReadAsLineByLine) {
   const std::string kOther = SrecRecord(1, 0x20, {4});
-  const struct {
-    const char* name;
-    std::string text;
-    std::optional<LoadFailure> failure;
-    std::vector<LoadWarning> warnings;
-  } cases[] = {
+  const test::SplitReadCase cases[] = {
       {"CountRecordInTheSecondHalf",
        FirstHalfEndingWith({kHeader, kData}, kOther, {kData, SrecRecord(5, 3, {}), kEnd}),
        std::nullopt,
@@ -292,16 +288,9 @@ TEST(SrecReaderTest, TwoHalvesReadAsLineByLine) {
       {"NoEndRecord", FirstHalfEndingWith({kData}, kOther, {kData}), std::nullopt, {kNoEnd}},
   };
   for (const auto& c : cases) {
-    FirmwareImage split;
-    FirmwareImage byLine;
-    const ReadResult splitRead = ReadSrecText(c.text, split, 0, 0);
-    const ReadResult lineRead = ReadSrecText(c.text, byLine, 0, std::numeric_limits<std::size_t>::max());
-    EXPECT_EQ(lineRead.failure(), c.failure) << c.name;
-    EXPECT_EQ(lineRead.warnings(), c.warnings) << c.name;
-    EXPECT_EQ(splitRead.failure(), lineRead.failure()) << c.name;
-    EXPECT_EQ(splitRead.warnings(), lineRead.warnings()) << c.name;
-    EXPECT_EQ(RunsOf(split), RunsOf(byLine)) << c.name;
-    EXPECT_EQ(split.startAddress(), byLine.startAddress()) << c.name;
+    test::ExpectSplitReadsAsLineByLine(c, [](std::string_view text, FirmwareImage& image, std::size_t twoHalvesFrom) {
+      return ReadSrecText(text, image, 0, twoHalvesFrom);
+    });
   }
 }
 
