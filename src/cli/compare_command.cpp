@@ -15,6 +15,7 @@
 #include "compare/summary_report.h"
 #include "compare/symbols_report.h"
 #include "operations/background_load.h"
+#include "operations/bin_file_pair.h"
 #include "operations/build_symbols.h"
 #include "operations/input_block.h"
 #include "platform/stream_input.h"
@@ -116,8 +117,11 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
       return LoadInputKeepingSymbols(block, messages, &streamSymbols);
     };
   };
-  operations::BackgroundLoad load2(input2, loaderKeeping(streamSymbols2));
-  std::optional<image::LoadedImage> image1 = operations::LoadInputBlock(input1, sink, loaderKeeping(streamSymbols1));
+  // Two large BIN files are read side by side as they are compared.
+  const std::optional<operations::BinFilePair> binFiles = operations::BinFilePair::Open(input1, input2);
+  operations::BackgroundLoad load2(input2, binFiles ? binFiles->Loader(false) : loaderKeeping(streamSymbols2));
+  std::optional<image::LoadedImage> image1 =
+      operations::LoadInputBlock(input1, sink, binFiles ? binFiles->Loader(true) : loaderKeeping(streamSymbols1));
   if (!image1) return kExitFailure;
   ShowWarnings(image1->warnings, outputs.err);
   std::optional<image::LoadedImage> image2 = load2.Finish(sink);
@@ -146,7 +150,8 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   if (!ignored) return kExitFailure;
 
   const compare::CompareMode mode = ModeNamed(arguments.Value("mode"));
-  const compare::CompareSpan span{arguments.Value("span") == "union", arguments.Has("fill1"), arguments.Has("fill2")};
+  const compare::CompareSpan span{arguments.Value("span") == "union", arguments.Has("fill1"), arguments.Has("fill2"),
+                                  binFiles ? binFiles->Reader(*image1, *image2) : compare::ReadBothImages()};
   compare::DifferenceReport report =
       compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored, span);
   const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -16,11 +17,11 @@ class TextOutput : public platform::TextSink {
   TextOutput(std::ostream& stream, TextEncoding encoding) : stream_(stream), encoding_(encoding) {}
 
   char* Reserve(std::size_t maxLength) override {
-    if (pending_.size() - used_ < maxLength) MakeRoom(maxLength);
-    return pending_.data() + used_;
+    if (capacity_ - used_ < maxLength) MakeRoom(maxLength);
+    return pending_.get() + used_;
   }
   void Commit(char* end) override {
-    used_ = static_cast<std::size_t>(end - pending_.data());
+    used_ = static_cast<std::size_t>(end - pending_.get());
     if (used_ >= kBlockSize) Flush();
   }
 
@@ -35,7 +36,11 @@ class TextOutput : public platform::TextSink {
 
   std::ostream& stream_;
   TextEncoding encoding_;
-  std::string pending_;  // its first used_ bytes hold committed text
+  // Its first used_ bytes hold committed text. Made when first needed and never filled
+  // beforehand: the system gives its pages as text first reaches them, so a short output
+  // costs a page or two and a long one each page once.
+  std::unique_ptr<char[]> pending_;
+  std::size_t capacity_ = 0;
   std::size_t used_ = 0;
 };
 

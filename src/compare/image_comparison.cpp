@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -86,6 +87,27 @@ struct Stretch {
   std::size_t length;
 };
 
+// Both images' bytes are read from their files this many at a time: two blocks stay in a
+// core's cache, and larger reads measured no faster.
+constexpr std::size_t kReadBlock = std::size_t{128} << 10;
+
+// The two blocks a thread reads both images' bytes into, made on first use.
+class ReadBlocks {
+ public:
+  Stretch Fill(const ReadBothImages& read, std::uint32_t address, std::size_t length) {
+    if (!bytes1_) {
+      bytes1_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadBlock);
+      bytes2_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadBlock);
+    }
+    read(address, length, bytes1_.get(), bytes2_.get());
+    return {bytes1_.get(), bytes2_.get(), address, length};
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes1_;
+  std::unique_ptr<std::uint8_t[]> bytes2_;
+};
+
 class Comparison {
  public:
   Comparison(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, const CompareSpan& span,
@@ -105,13 +127,18 @@ class Comparison {
   // while this one runs.
   std::uint64_t FirstLineFrom(std::uint32_t from, std::uint32_t to) const {
     std::uint64_t first = std::uint64_t{to} + 1;
-    ForEachStretch(from, to, [&first](const Stretch& s) {
+    ReadBlocks read;  // this thread's own
+    ForEachStretch(from, to, [this, &first, &read](const Stretch& s) {
       if (s.bytes1 == nullptr && s.bytes2 == nullptr) return true;
       std::size_t block = 0;
       if (s.bytes1 != nullptr && s.bytes2 != nullptr) {
-        for (; block < s.length; block += kSlice) {
+        const std::size_t step = span_.readBoth ? kReadBlock : kSlice;
+        for (; block < s.length; block += step) {
           platform::ThrowIfCancelled();
-          if (std::memcmp(s.bytes1 + block, s.bytes2 + block, std::min(kSlice, s.length - block)) != 0) break;
+          const std::size_t length = std::min(step, s.length - block);
+          const Stretch piece = span_.readBoth ? read.Fill(span_.readBoth, static_cast<std::uint32_t>(s.start + block), length)
+                                               : Stretch{s.bytes1 + block, s.bytes2 + block, s.start, length};
+          if (std::memcmp(piece.bytes1, piece.bytes2, length) != 0) break;
         }
         if (block >= s.length) return true;
       }
@@ -193,8 +220,17 @@ class Comparison {
     }
   }
 
-  // Both images define the stretch: a line wherever the bytes differ.
+  // Both images define the stretch: a line wherever the bytes differ, read from the files
+  // where the caller gave a way.
   void CompareBytes(const Stretch& s) {
+    if (!span_.readBoth) return CompareBytesInMemory(s);
+    for (std::size_t from = 0; from < s.length; from += kReadBlock) {
+      const std::size_t length = std::min(kReadBlock, s.length - from);
+      CompareBytesInMemory(read_.Fill(span_.readBoth, static_cast<std::uint32_t>(s.start + from), length));
+    }
+  }
+
+  void CompareBytesInMemory(const Stretch& s) {
     const std::uint8_t* b1 = s.bytes1;
     const std::uint8_t* b2 = s.bytes2;
     const auto add = [&](std::size_t k) {
@@ -251,6 +287,7 @@ class Comparison {
   CompareSpan span_;
   DifferenceReport& report_;
   std::vector<std::uint8_t> fillBlock_;  // kChunk bytes of the fill last compared with, made when needed
+  ReadBlocks read_;                      // for Run's thread
 };
 
 std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() ? 0 : image.range()->last; }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 #include "compare/compare_mode.h"
 #include "compare/difference_report.h"
 #include "image/address_set.h"
 #include "image/firmware_image.h"
 
 namespace duomira::compare {
+
+using ReadBothImages =
+    std::function<void(std::uint32_t address, std::size_t length, std::uint8_t* into1, std::uint8_t* into2)>;
 
 // Which addresses a comparison visits: by default those from the larger lowest to the
 // smaller highest address, as above. Over the union, every address either image covers,
@@ -17,6 +24,10 @@ struct CompareSpan {
   bool overUnion = false;
   bool fill1Given = false;
   bool fill2Given = false;
+  // Where both images map their files untouched: reads the bytes of the addresses from
+  // `address` on into into1 and into2, from the files side by side, as fast as the system
+  // copies them and whatever pages hold them. Called from two threads at once.
+  ReadBothImages readBoth = {};
 };
 
 // Compares two images byte by byte over the addresses both cover, from the larger lowest

@@ -99,6 +99,8 @@ class FirmwareImage {
   // another program cut short meanwhile, so that what was read (zeros in place of the lost
   // bytes) is not taken for the file's content. Whoever reads the bytes calls it afterwards.
   void EnsureIntact() const { storage_.EnsureIntact(); }
+  // Whether the bytes are a mapped file's, as they stand in the file (a BIN image).
+  bool MapsFile() const { return storage_.MapsFile(); }
 
   // Keeps only the bytes at the addresses of `ranges` (ascending, neither overlapping nor
   // touching); the others become undefined. The bytes stay where they are: no copy.

@@ -1,20 +1,9 @@
 #include "operations/background_load.h"
 
-#include "image/format_table.h"
+#include "operations/bin_file_pair.h"
 #include "platform/cancellation.h"
 
 namespace duomira::operations {
-
-namespace {
-
-// Whether the block names a BIN file: by the format given, else by its name.
-bool ReadsBin(const image::FileBlock& block) {
-  if (block.format) return *block.format == image::FileFormat::kBin;
-  const image::FormatEntry* byName = image::FormatByExtension(block.fileName);
-  return byName != nullptr && byName->format == image::FileFormat::kBin;
-}
-
-}  // namespace
 
 BackgroundLoad::BackgroundLoad(InputBlock block, FileLoader load) : block_(std::move(block)), load_(std::move(load)) {
   if (!ReadsBin(block_.file)) return;

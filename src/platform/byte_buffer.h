@@ -52,6 +52,8 @@ class ByteBuffer {
   // program cut the file short while it was mapped, so that what was read from it (zeros
   // in place of the lost bytes) is not taken for the file's content.
   void EnsureIntact() const;
+  // Whether the buffer holds a mapped file's bytes, as they stand in the file.
+  bool MapsFile() const { return mapping_.data() != nullptr; }
 
  private:
   void Grow(std::size_t newSize);

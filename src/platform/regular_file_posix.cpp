@@ -45,6 +45,20 @@ std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
   }
 }
 
+std::size_t RegularFile::ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t length) const {
+  std::size_t filled = 0;
+  while (filled < length) {
+    const ssize_t got = ::pread(Fd(handle_), into + filled, length - filled, static_cast<off_t>(offset + filled));
+    if (got == 0) break;
+    if (got > 0) {
+      filled += static_cast<std::size_t>(got);
+    } else if (errno != EINTR) {
+      throw PlatformError::StreamReadError(ErrnoText(errno));
+    }
+  }
+  return filled;
+}
+
 std::optional<FileMapping> RegularFile::Map(std::size_t size) const { return FileMapping::Map(Fd(handle_), size); }
 
 }  // namespace duomira::platform

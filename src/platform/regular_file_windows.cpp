@@ -59,6 +59,25 @@ std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
   return got;
 }
 
+std::size_t RegularFile::ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t length) const {
+  std::size_t filled = 0;
+  while (filled < length) {
+    OVERLAPPED at{};
+    const std::uint64_t from = offset + filled;
+    at.Offset = static_cast<DWORD>(from);
+    at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    DWORD got = 0;
+    const auto piece = static_cast<DWORD>(std::min<std::size_t>(length - filled, 1u << 30));
+    if (!::ReadFile(Handle(handle_), into + filled, piece, &got, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      throw PlatformError::StreamReadError();
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}
+
 // Read, not mapped: while a view of a file is mapped, Windows refuses to cut the file short
 // (ERROR_USER_MAPPED_FILE), so the build that writes the next firmware over a file shown in
 // the window would fail for as long as the window shows it.

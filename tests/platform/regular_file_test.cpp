@@ -1,0 +1,39 @@
+#include "platform/regular_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace duomira::platform {
+namespace {
+
+// Reading at an offset fills what the file holds there, less only at its end, and leaves
+// the position of Read where it was.
+TEST(RegularFileTest, ReadAtFillsFromTheOffsetAndKeepsThePosition) {
+  test::TempDir dir;
+  std::string content(300000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + (i >> 9));
+  const RegularFile file(dir.Write("data.bin", content));
+  const struct {
+    std::uint64_t offset;
+    std::size_t length;
+    std::size_t got;
+  } cases[] = {{0, 1000, 1000}, {123457, 70000, 70000}, {299990, 100, 10}, {300000, 8, 0}, {400000, 8, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    std::string into(c.length, '\0');
+    ASSERT_EQ(file.ReadAt(c.offset, reinterpret_cast<std::uint8_t*>(into.data()), c.length), c.got);
+    EXPECT_EQ(into.substr(0, c.got), content.substr(static_cast<std::size_t>(std::min<std::uint64_t>(c.offset, content.size())), c.got));
+  }
+  RegularFile reader(dir.File("data.bin"));
+  std::string first(10, '\0');
+  std::uint8_t skipped[4];
+  ASSERT_EQ(reader.ReadAt(1000, skipped, sizeof skipped), sizeof skipped);
+  ASSERT_EQ(reader.Read(reinterpret_cast<std::uint8_t*>(first.data()), first.size()), first.size());
+  EXPECT_EQ(first, content.substr(0, 10));
+}
+
+}  // namespace
+}  // namespace duomira::platform
