@@ -11,9 +11,11 @@ tools/build.sh
 tools/ensure-packages.sh binutils binutils-arm-none-eabi binutils-powerpc-linux-gnu gcc-arm-none-eabi libnewlib-arm-none-eabi
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-# Debug keeps the asserts, -O1 keeps the build and the runs quick.
+# Debug keeps the asserts, -O1 keeps the build and the runs quick. The tests' own code goes
+# without UndefinedBehaviorSanitizer: it only calls the code the sanitizers watch.
 tools/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DDUOMIRA_BUILD_GUI=OFF -DDUOMIRA_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  -DDUOMIRA_TEST_CODE_FLAGS=-fno-sanitize=undefined
 # The program handles SIGBUS itself (a mapped file cut short), so the sanitizer leaves it alone.
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:handle_sigbus=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

@@ -24,9 +24,10 @@ class RegularFile {
   // Reads up to `length` bytes on from the last read; 0 at the end of the file. Throws
   // PlatformError "Stream read error" when reading fails.
   std::size_t Read(std::uint8_t* into, std::size_t length);
-  // Fills `length` bytes from `offset` on, as far as the file goes, and returns how many;
-  // the position Read goes on from stays, and several threads may read at once. Throws
-  // PlatformError "Stream read error" when reading fails.
+  // Fills `length` bytes from `offset` on, as far as the file goes, and returns how many.
+  // Several threads may read so at once; where Read goes on from afterwards is the
+  // system's (Windows moves it, POSIX does not). Throws PlatformError "Stream read error"
+  // when reading fails.
   std::size_t ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t length) const;
   // The first `size` (> 0) bytes mapped (see FileMapping); nullopt where they are not.
   std::optional<FileMapping> Map(std::size_t size) const;
