@@ -420,6 +420,7 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient)
   };
   SecondThread<Second> second([&] {
     Second later;
+    later.builder.Reserve(DataBytesAtMost(halves->second));
     later.assumed = AddressingBefore(text, halves->first.size(), lenient);
     later.pass = ReadHexRecords(halves->second, later.builder, later.assumed, lenient);
     return later;
@@ -442,6 +443,7 @@ ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t
                        HexLines rules) {
   const bool lenient = rules == HexLines::kLenient;
   ImageBuilder builder;
+  builder.Reserve(DataBytesAtMost(text));
   Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder, lenient) : ReadHexRecords(text, builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "image/firmware_image.h"
@@ -26,12 +29,23 @@ std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites);
 // once and become the image's runs as they stand. Records in any other order cost one
 // sort of the records and one copy of their bytes at the end, never more, so a shuffled
 // file reads in linear time.
+// The most data bytes a text of records can hold: two hexadecimal digits each.
+inline std::size_t DataBytesAtMost(std::string_view text) {
+  return std::min(text.size() / 2, platform::ByteBuffer::kMaxSize);
+}
+
 class ImageBuilder {
  public:
   // Defines the bytes from address on; a later record wins where records overlap. Bytes
   // that would run past 0xFFFFFFFF continue at address 0, as linear addressing wraps.
   // Throws PlatformError::OutOfMemory when the defined bytes outgrow a buffer's limit.
   void Define(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+  // Makes room for `bytes` defined bytes at once. A reader that knows a bound (a text holds
+  // at most half as many data bytes as characters) gets one buffer in huge pages, where
+  // growing from nothing would fill its first MiBs in 4 KiB pages, a fault each; the room
+  // costs address space, and memory only as bytes arrive.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
 
   // Defines what `later` defined, after everything defined here: later's bytes win where
   // the two overlap, as if its records had come after these in one file.

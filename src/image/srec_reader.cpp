@@ -248,6 +248,7 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
   };
   SecondThread<Second> second([&halves] {
     Second later;
+    later.builder.Reserve(DataBytesAtMost(halves->second));
     later.pass = ReadSrecRecords(halves->second, later.builder, {0, true});
     return later;
   });
@@ -267,6 +268,7 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
 
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
   ImageBuilder builder;
+  builder.Reserve(DataBytesAtMost(text));
   Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadSrecRecords(text, builder, {});
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);

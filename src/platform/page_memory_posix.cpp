@@ -6,8 +6,11 @@
 namespace duomira::platform {
 
 std::size_t RoundToPages(std::size_t size) {
+  // A buffer that asks for huge pages ends on one: its last part would otherwise take
+  // 4 KiB pages, up to 511 faults more (the system places such buffers on a huge page).
   static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return (size + page - 1) / page * page;
+  const std::size_t unit = size >= kHugePagesFrom ? std::size_t{2} << 20 : page;
+  return (size + unit - 1) / unit * unit;
 }
 
 namespace {
