@@ -58,11 +58,16 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
   if (mapping_.data() != nullptr) EnsureIntact();  // a copy would hide that the file lost bytes
   const std::size_t pages = RoundToPages(newCapacity);
   const bool ownMemory = bytes_ != nullptr && mapping_.data() == nullptr;
-  void* grown = ownMemory ? GrowPages(bytes_, capacity_, pages) : AllocatePages(pages);
+  // Pages grown in place keep their size: a buffer that grows into huge pages moves to
+  // fresh ones instead, copying the little it holds, or all its growth would cost a fault
+  // per 4 KiB (a report of a million differences: 1,000 faults more).
+  const bool intoHugePages = ownMemory && capacity_ < kHugePagesFrom && pages >= kHugePagesFrom;
+  void* grown = ownMemory && !intoHugePages ? GrowPages(bytes_, capacity_, pages) : AllocatePages(pages);
   if (grown == nullptr) throw PlatformError::OutOfMemory();
-  if (mapping_.data() != nullptr) {
+  if (mapping_.data() != nullptr || intoHugePages) {
     std::memcpy(grown, bytes_, size_);
     zeroFrom_ = size_;
+    if (intoHugePages) FreePages(bytes_, capacity_);
     mapping_ = FileMapping();
   }
   bytes_ = static_cast<std::uint8_t*>(grown);
@@ -72,8 +77,11 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
 
 void ByteBuffer::Grow(std::size_t newSize) {
   if (newSize > kMaxSize) throw PlatformError::OutOfMemory();
-  // Doubling keeps a buffer that grows record by record at linear cost.
-  reserve(std::max(newSize, std::min(capacity_ * 2, kMaxSize)));
+  // Doubling keeps a buffer that grows record by record at linear cost; beyond 256 KiB it
+  // goes to huge pages at once.
+  constexpr std::size_t kHugeBeyond = std::size_t{256} << 10;
+  const std::size_t doubled = std::min(capacity_ * 2, kMaxSize);
+  reserve(std::max(newSize, newSize > kHugeBeyond ? std::max(doubled, kHugePagesFrom) : doubled));
 }
 
 void ByteBuffer::EnsureIntact() const {
