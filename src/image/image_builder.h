@@ -24,16 +24,16 @@ struct Overwrites {
 // The one warning that tells of overwrites, if there were any.
 std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites);
 
-// Gathers the data of records, in file order, into an image. Records nearly always come in
-// ascending address order, each right after the one before: their bytes are then appended
-// once and become the image's runs as they stand. Records in any other order cost one
-// sort of the records and one copy of their bytes at the end, never more, so a shuffled
-// file reads in linear time.
 // The most data bytes a text of records can hold: two hexadecimal digits each.
 inline std::size_t DataBytesAtMost(std::string_view text) {
   return std::min(text.size() / 2, platform::ByteBuffer::kMaxSize);
 }
 
+// Gathers the data of records, in file order, into an image. Records nearly always come in
+// ascending address order, each right after the one before: their bytes are then appended
+// once and become the image's runs as they stand. Records in any other order cost one
+// sort of the records and one copy of their bytes at the end, never more, so a shuffled
+// file reads in linear time.
 class ImageBuilder {
  public:
   // Defines the bytes from address on; a later record wins where records overlap. Bytes

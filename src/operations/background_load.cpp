@@ -1,6 +1,5 @@
 #include "operations/background_load.h"
 
-#include "operations/bin_file_pair.h"
 #include "platform/cancellation.h"
 
 namespace duomira::operations {

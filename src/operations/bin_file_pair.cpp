@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "image/format_table.h"
 #include "platform/page_memory.h"
 #include "platform/platform_error.h"
 #include "platform/stream_input.h"
@@ -27,12 +26,6 @@ void ReadExactly(const platform::RegularFile& file, std::uint64_t offset, std::s
 }
 
 }  // namespace
-
-bool ReadsBin(const image::FileBlock& block) {
-  if (block.format) return *block.format == image::FileFormat::kBin;
-  const image::FormatEntry* byName = image::FormatByExtension(block.fileName);
-  return byName != nullptr && byName->format == image::FileFormat::kBin;
-}
 
 std::optional<BinFilePair> BinFilePair::Open(const InputBlock& input1, const InputBlock& input2) {
   if (!PlainBin(input1) || !PlainBin(input2) || !LoadAlike(input1.file, input2.file)) return std::nullopt;

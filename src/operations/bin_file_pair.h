@@ -12,9 +12,6 @@
 
 namespace duomira::operations {
 
-// Whether the block names a BIN file: by the format given, else by its name.
-bool ReadsBin(const image::FileBlock& block);
-
 // Two large BIN inputs that load alike (the same format, base, fill and strictness, no range
 // operations, each a regular file), compared straight from their files: their images map
 // the files and stay untouched, while the comparison reads both files side by side into

@@ -70,4 +70,10 @@ std::vector<std::optional<std::uint64_t>> RecordLines(const InputBlock& block, i
   return lines;
 }
 
+bool ReadsBin(const image::FileBlock& block) {
+  if (block.format) return *block.format == image::FileFormat::kBin;
+  const image::FormatEntry* byName = image::FormatByExtension(block.fileName);
+  return byName != nullptr && byName->format == image::FileFormat::kBin;
+}
+
 }  // namespace duomira::operations

@@ -23,6 +23,9 @@ struct InputBlock {
   std::string symbolFile = {};
 };
 
+// Whether the block names a BIN file: by the format given, else by its name.
+bool ReadsBin(const image::FileBlock& block);
+
 // How a front end loads a file block: the loader's LoadImageFile, or one that also reads
 // standard input.
 using FileLoader = std::function<std::optional<image::LoadedImage>(const image::FileBlock&, platform::MessageSink&)>;

@@ -11,7 +11,8 @@ namespace duomira::platform {
 // a first touch of 2 MiB then costs one fault instead of 512.
 inline constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
 
-// Rounds a size up to whole pages, huge ones from kHugePagesFrom on.
+// Rounds a size up to whole pages; from kHugePagesFrom on, to whole huge pages where the
+// system gives them on request.
 std::size_t RoundToPages(std::size_t size);
 
 // `size` (whole pages) zeroed bytes; nullptr when the system has none to give.

@@ -24,8 +24,8 @@ ByteBuffer LoadWholeFile(const std::string& fileName);
 
 // Why the sizes, as measured on a virtual machine: a mapping walks the page cache in 4 KiB
 // pages, whose faults and TLB misses cost several times copying the file into huge pages
-// (two equal 128 MiB files compare in 41 ms read against 53 ms mapped, a CRC of 8 MiB
-// takes 11 ms read against 17 ms mapped). Below kHugePagesFrom the copy would land in fresh
+// (a CRC of 8 MiB takes 11 ms read against 17 ms mapped). Two large BIN files compared
+// are neither: see operations::BinFilePair. Below kHugePagesFrom the copy would land in fresh
 // 4 KiB pages, whose first touch costs more than the mapping (a 2.9 MB HEX file converts in
 // 42 ms read against 30 ms mapped). Beyond kLargestFileRead the memory of a copy counts
 // more than the time.
