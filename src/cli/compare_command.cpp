@@ -59,11 +59,17 @@ void WriteReport(const compare::Comparison& comparison, const Arguments& argumen
   comparison.image2.EnsureIntact();
 }
 
+// The whole lines report is written as the comparison finds the differences, which keeps
+// nothing per difference; cut short or with symbols, it is written from the report after.
+bool StreamsLines(const Arguments& arguments, bool quiet) {
+  return !quiet && arguments.Value("report") == "lines" && !arguments.Has("max-lines") && !arguments.Has("with-symbols");
+}
+
 // A report keeps only what its form tells: the summary (and quiet mode) nothing per
-// difference, the ranges nothing per address.
+// difference, the ranges nothing per address, streamed lines nothing at all.
 compare::ReportDetail DetailOf(const Arguments& arguments, bool quiet) {
   const std::string form = arguments.Value("report");
-  if (quiet || form == "summary") return compare::ReportDetail::kTotals;
+  if (quiet || form == "summary" || StreamsLines(arguments, quiet)) return compare::ReportDetail::kTotals;
   if (form == "ranges" || form == "symbols" || (form == "json" && !arguments.Has("with-lines"))) {
     return compare::ReportDetail::kRanges;
   }
@@ -152,10 +158,14 @@ int RunCompare(const Command& self, const Arguments& arguments, Outputs& outputs
   const compare::CompareMode mode = ModeNamed(arguments.Value("mode"));
   const compare::CompareSpan span{arguments.Value("span") == "union", arguments.Has("fill1"), arguments.Has("fill2"),
                                   binFiles ? binFiles->Reader(*image1, *image2) : compare::ReadBothImages()};
-  compare::DifferenceReport report =
-      compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored, span);
+  const bool streamsLines = StreamsLines(arguments, outputs.quiet);
+  compare::DifferenceReport report = compare::CompareImages(*image1, *image2, mode, DetailOf(arguments, outputs.quiet), *ignored,
+                                                            span, streamsLines ? &outputs.out : nullptr);
   const int status = report.FoundDifferences() ? kExitDifferent : kExitSuccess;
-  if (!outputs.quiet) {
+  if (streamsLines) {
+    compare::WriteLinesReportEnd(report, outputs.out);
+    outputs.out.Flush();
+  } else if (!outputs.quiet) {
     std::vector<image::FileWarning> warnings1 = std::move(image1->warnings);
     std::vector<image::FileWarning> warnings2 = std::move(image2->warnings);
     WriteReport(

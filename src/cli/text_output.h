@@ -30,7 +30,7 @@ class TextOutput : public platform::TextSink {
   void Flush();
 
  private:
-  static constexpr std::size_t kBlockSize = 1 << 20;
+  static constexpr std::size_t kBlockSize = 1 << 17;
 
   void MakeRoom(std::size_t size);
 

@@ -47,6 +47,50 @@ void DifferenceReport::Add(std::uint32_t first, std::uint64_t length, Difference
   next_ = std::uint64_t{first} + length;
 }
 
+void DifferenceReport::Append(const DifferenceReport& later) {
+  if (later.count_ == 0) return;
+  // Later's first range, and its first run when of the same kind, go on from the open ones.
+  const bool adjoins = later.firstAddress_ == next_;
+  DifferenceRange open = later.openRange_;
+  std::size_t laterRanges = 0;  // of later's closed ranges, the first one not merged
+  if (adjoins) {
+    if (later.rangeCount_ == 1) {
+      open = {openRange_.first, openRange_.length + open.length, static_cast<std::uint8_t>(openRange_.kinds | open.kinds)};
+    } else if (detail_ == ReportDetail::kRanges) {
+      const StoredRange& first = later.ranges_.front();
+      ranges_.push_back({openRange_.first, first.last, static_cast<std::uint8_t>(openRange_.kinds | first.kinds)});
+      laterRanges = 1;
+    }
+  } else if (count_ != 0 && detail_ == ReportDetail::kRanges) {
+    ranges_.push_back({openRange_.first, openRange_.last(), openRange_.kinds});
+  }
+  if (detail_ == ReportDetail::kRanges) {
+    ranges_.reserve(ranges_.size() + later.ranges_.size() - laterRanges);
+    for (std::size_t i = laterRanges; i < later.ranges_.size(); ++i) ranges_.push_back(later.ranges_[i]);
+  }
+  if (detail_ == ReportDetail::kLines) {
+    const std::size_t continued = adjoins && later.runs_.front().kind() == runKind_ ? 1 : 0;
+    runs_.reserve(runs_.size() + later.runs_.size() - continued);
+    for (std::size_t i = continued; i < later.runs_.size(); ++i) {
+      Run run = later.runs_[i];
+      run.firstIndex += static_cast<std::uint32_t>(count_);
+      if (run.kind() == DifferenceKind::kBothBytes) run.kindAndPair += static_cast<std::uint32_t>(pairCount_);
+      runs_.push_back(run);
+    }
+    // A continued run finds its later pairs right behind its own.
+    pairs_.resize(2 * (pairCount_ + later.pairCount_));
+    std::copy_n(later.pairs_.data(), 2 * later.pairCount_, pairs_.data() + 2 * pairCount_);
+    pairCount_ += later.pairCount_;
+  }
+  openRange_ = open;
+  rangeCount_ += later.rangeCount_ - (adjoins ? 1 : 0);
+  for (std::size_t kind = 0; kind < kindCounts_.size(); ++kind) kindCounts_[kind] += later.kindCounts_[kind];
+  if (count_ == 0) firstAddress_ = later.firstAddress_;
+  count_ += later.count_;
+  next_ = later.next_;
+  runKind_ = later.runKind_;
+}
+
 DifferenceTotals DifferenceReport::Totals() const {
   DifferenceTotals totals;
   totals.bothBytes = kindCounts_[static_cast<std::size_t>(DifferenceKind::kBothBytes)];

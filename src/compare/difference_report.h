@@ -104,6 +104,10 @@ class DifferenceReport {
   // Adds `length` addresses from `first` on that only one image defines (kind kFile1Empty or
   // kFile2Empty); their bytes are looked up in the image when a line is made.
   void AddOneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind) { Add(first, length, kind); }
+  // Adds what `later` holds, a report of the same images, detail and width, as if each of
+  // its differences had been added here in turn: a stretch compared apart (on another
+  // core) that lies beyond every address added so far.
+  void Append(const DifferenceReport& later);
   // The differences added from BeginLines to EndLines are the ones the report lists: those
   // inside the common range. Without these calls the report lists none.
   void BeginLines() { listedFirst_ = count_; }

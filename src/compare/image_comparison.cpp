@@ -6,10 +6,13 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "compare/line_stream.h"
 #include "platform/both_cores.h"
+#include "platform/memory_text_sink.h"
 #include "platform/cancellation.h"
 
 namespace duomira::compare {
@@ -114,38 +117,15 @@ class Comparison {
              DifferenceReport& report)
       : image1_(image1), image2_(image2), mode_(mode), span_(span), report_(report) {}
 
+  // From now on the differences found are also written as lines into `lines`, or no more
+  // when nullptr.
+  void ListInto(LineStream* lines) { lines_ = lines; }
+
   void Run(std::uint32_t lo, std::uint32_t hi) {
     ForEachStretch(lo, hi, [this](const Stretch& s) {
       Compare(s);
       return true;
     });
-  }
-
-  // The first address from..to at which a line may arise, to + 1 when none can: before it
-  // both images define every address with the same bytes, or neither defines it. Looked
-  // for a block of bytes at a time; it only reads the images, so another thread may look
-  // while this one runs.
-  std::uint64_t FirstLineFrom(std::uint32_t from, std::uint32_t to) const {
-    std::uint64_t first = std::uint64_t{to} + 1;
-    ReadBlocks read;  // this thread's own
-    ForEachStretch(from, to, [this, &first, &read](const Stretch& s) {
-      if (s.bytes1 == nullptr && s.bytes2 == nullptr) return true;
-      std::size_t block = 0;
-      if (s.bytes1 != nullptr && s.bytes2 != nullptr) {
-        const std::size_t step = span_.readBoth ? kReadBlock : kSlice;
-        for (; block < s.length; block += step) {
-          platform::ThrowIfCancelled();
-          const std::size_t length = std::min(step, s.length - block);
-          const Stretch piece = span_.readBoth ? read.Fill(span_.readBoth, static_cast<std::uint32_t>(s.start + block), length)
-                                               : Stretch{s.bytes1 + block, s.bytes2 + block, s.start, length};
-          if (std::memcmp(piece.bytes1, piece.bytes2, length) != 0) break;
-        }
-        if (block >= s.length) return true;
-      }
-      first = std::uint64_t{s.start} + block;
-      return false;
-    });
-    return first;
   }
 
   // Every address from..to that image 1 (of1) or image 2 defines, as defined by it alone.
@@ -157,12 +137,12 @@ class Comparison {
       if (run.start > to) break;
       const std::uint32_t first = std::max(run.start, from);
       const std::uint64_t length = std::uint64_t{std::min(run.last(), to)} - first + 1;
+      const std::uint8_t* bytes = run.bytes.data() + (first - run.start);
       if (FillStandsIn(!of1)) {
-        const std::uint8_t* bytes = run.bytes.data() + (first - run.start);
         CompareWithFill({of1 ? bytes : nullptr, of1 ? nullptr : bytes, first, static_cast<std::size_t>(length)}, of1,
                         (of1 ? image2_ : image1_).fill());
       } else {
-        report_.AddOneSided(first, length, OnlyIn(of1));
+        AddOneSided(first, length, OnlyIn(of1), bytes);
       }
     }
   }
@@ -234,7 +214,7 @@ class Comparison {
     const std::uint8_t* b1 = s.bytes1;
     const std::uint8_t* b2 = s.bytes2;
     const auto add = [&](std::size_t k) {
-      if (b1[k] != b2[k]) report_.AddDiffering(s.start + static_cast<std::uint32_t>(k), b1[k], b2[k]);
+      if (b1[k] != b2[k]) AddDiffering(s.start + static_cast<std::uint32_t>(k), b1[k], b2[k]);
     };
     Walk(
         s.length, [&](std::size_t k, std::size_t n) { return std::memcmp(b1 + k, b2 + k, n) == 0; },
@@ -254,7 +234,18 @@ class Comparison {
   static DifferenceKind OnlyIn(bool image1) { return image1 ? DifferenceKind::kFile2Empty : DifferenceKind::kFile1Empty; }
 
   // Only one image defines the stretch: every address is listed, "空" for the other.
-  void ListOneSided(const Stretch& s, bool definedBy1) { report_.AddOneSided(s.start, s.length, OnlyIn(definedBy1)); }
+  void ListOneSided(const Stretch& s, bool definedBy1) {
+    AddOneSided(s.start, s.length, OnlyIn(definedBy1), definedBy1 ? s.bytes1 : s.bytes2);
+  }
+
+  void AddDiffering(std::uint32_t address, std::uint8_t byte1, std::uint8_t byte2) {
+    report_.AddDiffering(address, byte1, byte2);
+    if (lines_ != nullptr) lines_->Differing(address, byte1, byte2);
+  }
+  void AddOneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind, const std::uint8_t* bytes) {
+    report_.AddOneSided(first, length, kind);
+    if (lines_ != nullptr) lines_->OneSided(first, length, kind, bytes);
+  }
 
   // Only the BIN image defines the stretch, and the HEX image's fill stands in for its bytes.
   void CompareWithFill(const Stretch& s, bool definedBy1, std::uint8_t fill) {
@@ -265,9 +256,9 @@ class Comparison {
       if (bytes[k] == fill) return;
       const std::uint32_t address = s.start + static_cast<std::uint32_t>(k);
       if (definedBy1) {
-        report_.AddDiffering(address, bytes[k], fill);
+        AddDiffering(address, bytes[k], fill);
       } else {
-        report_.AddDiffering(address, fill, bytes[k]);
+        AddDiffering(address, fill, bytes[k]);
       }
     };
     Walk(
@@ -287,68 +278,125 @@ class Comparison {
   CompareSpan span_;
   DifferenceReport& report_;
   std::vector<std::uint8_t> fillBlock_;  // kChunk bytes of the fill last compared with, made when needed
-  ReadBlocks read_;                      // for Run's thread
+  ReadBlocks read_;                      // each thread compares with a Comparison of its own
+  LineStream* lines_ = nullptr;
 };
 
 std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() ? 0 : image.range()->last; }
 
+// A comparison and the one of the ignored addresses beside it, which goes through the same
+// rules into a report of its own that only counts.
+struct ComparisonPair {
+  ComparisonPair(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, const CompareSpan& span,
+                 DifferenceReport& report, DifferenceReport& ignoredReport)
+      : outside(image1, image2, mode, span, report), inside(image1, image2, mode, span, ignoredReport) {}
+
+  void Run(const image::AddressSet& ignored, std::uint32_t from, std::uint32_t to) {
+    ignored.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { outside.Run(a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { inside.Run(a, b); });
+  }
+  void ListOutside(const image::AddressSet& ignored, bool of1, std::uint32_t from, std::uint32_t to) {
+    ignored.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { outside.ListOutside(of1, a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { inside.ListOutside(of1, a, b); });
+  }
+
+  Comparison outside;
+  Comparison inside;
+};
+
+// A second core's lines wait in memory for the first core's: at most this many, beyond
+// which the first core writes the rest itself once its own are out.
+constexpr std::uint64_t kLaterLinesAtMost = std::uint64_t{1} << 20;
+
+// Compares lo..hi, which is long, on both cores: a second core compares the second half into
+// reports (and lines) of its own, which then follow the first core's, so that the lines
+// still come in order.
+void CompareOnBothCores(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode,
+                        const image::AddressSet& ignored, const CompareSpan& span, ComparisonPair& first,
+                        DifferenceReport& report, DifferenceReport& ignoredReport, LineStream* lines, std::uint32_t lo,
+                        std::uint32_t hi) {
+  const auto mid = static_cast<std::uint32_t>(lo + (std::uint64_t{hi} - lo + 1) / 2);
+  DifferenceReport laterReport(report.Detail(), report.AddressWidth(), image1, image2);
+  DifferenceReport laterIgnoredReport(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
+  ComparisonPair later(image1, image2, mode, span, laterReport, laterIgnoredReport);
+  platform::MemoryTextSink laterText(lines != nullptr ? kLaterLinesAtMost * kDifferenceLineRoom : 0);
+  std::optional<LineStream> laterLines;
+  if (lines != nullptr) {
+    laterLines.emplace(laterText, report.AddressWidth(), false, kLaterLinesAtMost);
+    later.outside.ListInto(&*laterLines);
+  }
+  platform::RunOnBothCores([&] { first.Run(ignored, lo, mid - 1); },
+                           [&] {
+                             later.Run(ignored, mid, hi);
+                             if (laterLines) laterLines->Finish();
+                           });
+  report.Append(laterReport);
+  ignoredReport.Append(laterIgnoredReport);
+  if (lines == nullptr) return;
+  lines->Follow(laterText.Text());
+  if (const std::optional<std::uint32_t> stoppedAt = laterLines->StoppedAt()) {
+    // The rest is counted already: only its lines are still to come.
+    DifferenceReport uncounted(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
+    DifferenceReport uncountedIgnored(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
+    ComparisonPair rest(image1, image2, mode, span, uncounted, uncountedIgnored);
+    rest.outside.ListInto(lines);
+    rest.Run(ignored, *stoppedAt, hi);
+  }
+}
+
 }  // namespace
 
 DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, ReportDetail detail,
-                               const image::AddressSet& ignored, const CompareSpan& span) {
+                               const image::AddressSet& ignored, const CompareSpan& span, platform::TextSink* linesOut) {
   const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
   DifferenceReport report(detail, width, image1, image2);
-  Comparison comparison(image1, image2, mode, span, report);
-  // The ignored addresses go through the same rules into a report of their own, which only counts.
   DifferenceReport ignoredReport(ReportDetail::kTotals, width, image1, image2);
-  Comparison ignoredComparison(image1, image2, mode, span, ignoredReport);
-  const auto listOutside = [&](bool of1, std::uint32_t from, std::uint32_t to) {
-    ignored.Split(
-        from, to, [&](std::uint32_t a, std::uint32_t b) { comparison.ListOutside(of1, a, b); },
-        [&](std::uint32_t a, std::uint32_t b) { ignoredComparison.ListOutside(of1, a, b); });
-  };
+  ComparisonPair comparison(image1, image2, mode, span, report, ignoredReport);
   const auto range1 = image1.range();
   const auto range2 = image2.range();
   if (!report.HasCommonAddress()) {
     // Each image's bytes are its own, the lower image's first.
     const bool firstIs1 = range1 && (!range2 || range1->first < range2->first);
     if (span.overUnion) report.BeginLines();
-    listOutside(firstIs1, 0, 0xFFFFFFFF);
-    listOutside(!firstIs1, 0, 0xFFFFFFFF);
+    comparison.ListOutside(ignored, firstIs1, 0, 0xFFFFFFFF);
+    comparison.ListOutside(ignored, !firstIs1, 0, 0xFFFFFFFF);
     if (span.overUnion) {
       report.EndLines();
       report.SetRangesCompared();
     }
   } else {
+    std::optional<LineStream> lines;
+    if (linesOut != nullptr) lines.emplace(*linesOut, width, true);
+    LineStream* const listing = lines ? &*lines : nullptr;
+    const auto beginLines = [&] {
+      report.BeginLines();
+      comparison.outside.ListInto(listing);
+    };
+    const auto endLines = [&] {
+      report.EndLines();
+      comparison.outside.ListInto(nullptr);
+    };
     const std::uint32_t lo = std::max(range1->first, range2->first);
     const std::uint32_t hi = std::min(range1->last, range2->last);
     // Over the union every address is listed; else only the common range's.
-    if (span.overUnion) report.BeginLines();
-    if (lo > 0) listOutside(range1->first < range2->first, 0, lo - 1);
-    if (!span.overUnion) report.BeginLines();
-    const auto compareRange = [&](std::uint32_t a, std::uint32_t b) {
-      ignored.Split(
-          a, b, [&](std::uint32_t c, std::uint32_t d) { comparison.Run(c, d); },
-          [&](std::uint32_t c, std::uint32_t d) { ignoredComparison.Run(c, d); });
-    };
-    // A long common range: a second core meanwhile looks for the first address in its second
-    // half where a line may arise, so that what is equal there (often all of it) is skipped
-    // here, ignored or not, and the lines still come in order.
+    if (span.overUnion) beginLines();
+    if (lo > 0) comparison.ListOutside(ignored, range1->first < range2->first, 0, lo - 1);
+    if (!span.overUnion) beginLines();
     constexpr std::uint64_t kBothCoresFrom = std::uint64_t{8} << 20;
     if (std::uint64_t{hi} - lo + 1 < kBothCoresFrom) {
-      compareRange(lo, hi);
+      comparison.Run(ignored, lo, hi);
     } else {
-      const auto mid = static_cast<std::uint32_t>(lo + (std::uint64_t{hi} - lo + 1) / 2);
-      std::uint64_t quietUntil = std::uint64_t{hi} + 1;
-      platform::RunOnBothCores([&] { compareRange(lo, mid - 1); }, [&] { quietUntil = comparison.FirstLineFrom(mid, hi); });
-      if (quietUntil <= hi) compareRange(static_cast<std::uint32_t>(quietUntil), hi);
+      CompareOnBothCores(image1, image2, mode, ignored, span, comparison, report, ignoredReport, listing, lo, hi);
     }
-    if (!span.overUnion) report.EndLines();
-    if (hi < 0xFFFFFFFF) listOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+    if (!span.overUnion) endLines();
+    if (hi < 0xFFFFFFFF) comparison.ListOutside(ignored, range1->last > range2->last, hi + 1, 0xFFFFFFFF);
     if (span.overUnion) {
-      report.EndLines();
+      endLines();
       report.SetRangesCompared();
     }
+    if (lines) lines->Finish();
   }
   report.SetIgnored(ignored.ranges(), ignored.AddressCount(), ignoredReport.Totals().differing());
   image1.EnsureIntact();

@@ -8,6 +8,7 @@
 #include "compare/difference_report.h"
 #include "image/address_set.h"
 #include "image/firmware_image.h"
+#include "platform/text_sink.h"
 
 namespace duomira::compare {
 
@@ -41,9 +42,14 @@ struct CompareSpan {
 // report only tells how many of them differ. The report keeps what `detail` asks for and reads its lines' bytes from the
 // images, which must outlive it. Throws PlatformError "Stream read error" when an image
 // maps a file that another program cut short meanwhile.
+//
+// With linesOut, the difference lines of the lines report (the header and a line per
+// listed difference, where the images share an address) are written there as they are
+// found, so that the report need keep no line (ReportDetail::kTotals). A comparison that
+// fails has then written some of them.
 DifferenceReport CompareImages(const image::FirmwareImage& image1, const image::FirmwareImage& image2, CompareMode mode,
                                ReportDetail detail = ReportDetail::kLines, const image::AddressSet& ignored = {},
-                               const CompareSpan& span = {});
+                               const CompareSpan& span = {}, platform::TextSink* linesOut = nullptr);
 // A report of an image that ends with the call would read freed bytes.
 DifferenceReport CompareImages(image::FirmwareImage&&, const image::FirmwareImage&, CompareMode,
                                ReportDetail = ReportDetail::kLines, const image::AddressSet& = {}) = delete;

@@ -19,6 +19,11 @@ namespace duomira::compare {
 void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out,
                       std::optional<std::uint64_t> maxLines = std::nullopt, const BuildSymbols* names = nullptr);
 
+// What follows the difference lines: "没有差异!" where the images share an address and
+// none differs, the range lines and the line telling what was ignored. For a report whose
+// difference lines were written as they were found (CompareImages with linesOut).
+void WriteLinesReportEnd(const DifferenceReport& report, platform::TextSink& out);
+
 // "（另有 N 行差异未列出）": the line that ends a report cut short by maxLines.
 std::string MoreLinesNote(std::uint64_t more, texts::Language language = texts::CurrentLanguage());
 

@@ -21,6 +21,8 @@ class GrowingArray {
     bytes_.resize(offset + sizeof(T));
     std::memcpy(bytes_.data() + offset, &value, sizeof(T));
   }
+  // Makes room for `count` values in all, so that pushing up to them grows nothing.
+  void reserve(std::size_t count) { bytes_.reserve(count * sizeof(T)); }
 
   std::size_t size() const { return bytes_.size() / sizeof(T); }
   bool empty() const { return bytes_.empty(); }

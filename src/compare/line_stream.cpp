@@ -1,0 +1,37 @@
+#include "compare/line_stream.h"
+
+#include <algorithm>
+#include <string>
+
+namespace duomira::compare {
+
+void LineStream::OneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind, const std::uint8_t* bytes) {
+  // The byte of the column that reads "空" is not shown.
+  const bool of1 = kind == DifferenceKind::kFile2Empty;
+  for (std::uint64_t k = 0; k < length; ++k) {
+    Put(static_cast<std::uint32_t>(first + k), kind, of1 ? bytes[k] : 0, of1 ? 0 : bytes[k]);
+    if (stoppedAt_) return;
+  }
+}
+
+void LineStream::Follow(std::string_view text) {
+  if (text.empty()) return;
+  if (headerDue_) WriteHeader();
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    const std::string_view piece = text.substr(at, kPiece);
+    char* const room = lines_.Room(piece.size());
+    lines_.Done(std::copy(piece.begin(), piece.end(), room));
+  }
+}
+
+void LineStream::WriteHeader() {
+  headerDue_ = false;
+  const std::string header = HeaderLine(layout_.width());
+  char* const room = lines_.Room(header.size() + 1);
+  char* const end = std::copy(header.begin(), header.end(), room);
+  *end = '\n';
+  lines_.Done(end + 1);
+}
+
+}  // namespace duomira::compare
