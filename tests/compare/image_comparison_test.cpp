@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "compare/lines_report.h"
 #include "image/address_set.h"
 #include "image/image_builder.h"
 #include "platform/gbk.h"
+#include "platform/memory_text_sink.h"
 #include "platform/platform_error.h"
 #include "support/hex_records.h"
 #include "support/images.h"
@@ -37,6 +39,22 @@ Lines PaneLines(const DifferenceReport& report) {
 
 Lines Compare(const image::FirmwareImage& a, const image::FirmwareImage& b, CompareMode mode = CompareMode::kUsedOnly) {
   return PaneLines(CompareImages(a, b, mode));
+}
+
+// The lines report as it is written when the comparison keeps every line, and as it is
+// written when the lines go out as they are found.
+std::string StoredLines(const image::FirmwareImage& a, const image::FirmwareImage& b, CompareMode mode,
+                        const image::AddressSet& ignored = {}, const CompareSpan& span = {}) {
+  platform::MemoryTextSink text;
+  WriteLinesReport(CompareImages(a, b, mode, ReportDetail::kLines, ignored, span), text);
+  return std::string(text.Text());
+}
+std::string StreamedLines(const image::FirmwareImage& a, const image::FirmwareImage& b, CompareMode mode,
+                          const image::AddressSet& ignored = {}, const CompareSpan& span = {}) {
+  platform::MemoryTextSink text;
+  const DifferenceReport report = CompareImages(a, b, mode, ReportDetail::kTotals, ignored, span, &text);
+  WriteLinesReportEnd(report, text);
+  return std::string(text.Text());
 }
 
 // HEX file 1 (fill FF): 01 02 03 at 0000, 06 at 0005; BIN file 2: 01 02 00 FF 00 06.
@@ -301,6 +319,7 @@ TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
     std::vector<std::size_t> listed;
     report.ForEachListedDifference([&listed](const Difference& d) { listed.push_back(d.address - 0x100); });
     EXPECT_EQ(listed, differing);
+    EXPECT_EQ(StreamedLines(image1, image2, CompareMode::kUsedOnly), StoredLines(image1, image2, CompareMode::kUsedOnly));
 
     std::vector<image::AddressRange> everySecond;
     for (std::uint32_t start = 0x100 + 0x10000; start < 0x100 + kSize; start += 0x20000) {
@@ -316,6 +335,8 @@ TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
     withIgnored.ForEachListedDifference([&listed](const Difference& d) { listed.push_back(d.address - 0x100); });
     EXPECT_EQ(listed, outside);
     EXPECT_EQ(withIgnored.Ignored().differing, differing.size() - outside.size());
+    EXPECT_EQ(StreamedLines(image1, image2, CompareMode::kUsedOnly, ignored),
+              StoredLines(image1, image2, CompareMode::kUsedOnly, ignored));
   }
 }
 
@@ -367,11 +388,48 @@ TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {
           char line[kDifferenceLineRoom];
           expected.emplace_back(line, DifferenceLineLayout(4).Put(line, static_cast<std::uint32_t>(a), *kind, byte1, byte2));
         }
-        EXPECT_EQ(Compare(hexFile1 ? hex1 : bin1, hexFile2 ? hex2 : bin2, mode), expected)
-            << static_cast<int>(mode) << hexFile1 << hexFile2;
+        const image::FirmwareImage& image1 = hexFile1 ? hex1 : bin1;
+        const image::FirmwareImage& image2 = hexFile2 ? hex2 : bin2;
+        EXPECT_EQ(Compare(image1, image2, mode), expected) << static_cast<int>(mode) << hexFile1 << hexFile2;
+        // Written as found, the report reads the same, over the common range and over the
+        // union, with addresses ignored at the edges of stretches.
+        const image::AddressSet ignored({{8, 9}, {4090, 4100}, {8200, 8200}});
+        for (const CompareSpan& span : {CompareSpan{}, CompareSpan{true, true, false}, CompareSpan{true, false, true}}) {
+          EXPECT_EQ(StreamedLines(image1, image2, mode, ignored, span), StoredLines(image1, image2, mode, ignored, span))
+              << static_cast<int>(mode) << hexFile1 << hexFile2 << span.overUnion << span.fill1Given;
+        }
       }
     }
   }
+}
+
+// More lines in the second half of a long range than a second core keeps in memory: the
+// first core writes the rest once the kept ones are out, and every line comes once and in
+// order, also where an ignored range and one-sided addresses lie after the point where
+// the second core stopped keeping lines.
+TEST(ImageComparisonTest, LinesBeyondWhatASecondCoreKeepsComeOnceAndInOrder) {
+  constexpr std::uint32_t kSize = 10 << 20;
+  std::vector<std::uint8_t> bytes1(kSize, 0x11);
+  std::vector<std::uint8_t> bytes2 = bytes1;
+  bytes2[7] = 0x22;
+  for (std::uint32_t a = kSize / 2 + 3; a < kSize / 2 + (3u << 19); ++a) bytes2[a] = 0x33;
+  bytes2[kSize - 1] = 0x44;
+  // File 2 as HEX that leaves a stretch near the end undefined: lines of one kind there.
+  image::ImageBuilder builder;
+  builder.Define(0, {bytes2.data(), kSize - 4096});
+  builder.Define(kSize - 1024, {bytes2.data() + kSize - 1024, 1024});
+  const image::FirmwareImage image1 = BinImage(bytes1);
+  const image::FirmwareImage image2 = std::move(builder).Build(image::FileFormat::kHex, 0xFF);
+  const image::AddressSet ignored({{kSize / 2 + (1u << 20) + 5, kSize / 2 + (1u << 20) + 99}});
+  const std::string streamed = StreamedLines(image1, image2, CompareMode::kWholeSpace, ignored);
+  const std::string stored = StoredLines(image1, image2, CompareMode::kWholeSpace, ignored);
+  // Millions of lines: where they part, not the whole texts.
+  const auto parted = std::mismatch(streamed.begin(), streamed.end(), stored.begin(), stored.end());
+  EXPECT_TRUE(parted.first == streamed.end() && parted.second == stored.end())
+      << "streamed: " << std::string(parted.first, streamed.end()).substr(0, 80)
+      << "\nstored: " << std::string(parted.second, stored.end()).substr(0, 80);
+  // The header, the lines, and the line that tells what was ignored.
+  EXPECT_EQ(std::count(streamed.begin(), streamed.end(), '\n'), 1 + (1 + (3 << 19) - 3 - 95 + 3072 + 1) + 1);
 }
 
 }  // namespace
