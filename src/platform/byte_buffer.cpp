@@ -84,6 +84,10 @@ void ByteBuffer::Grow(std::size_t newSize) {
   reserve(std::max(newSize, newSize > kHugeBeyond ? std::max(doubled, kHugePagesFrom) : doubled));
 }
 
+void ByteBuffer::Discard(std::size_t from, std::size_t to) {
+  if (mapping_.data() == nullptr && from < to) DiscardPages(bytes_ + from, to - from);
+}
+
 void ByteBuffer::EnsureIntact() const {
   if (mapping_.CutShort()) throw PlatformError::StreamReadError();
 }

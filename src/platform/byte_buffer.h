@@ -54,6 +54,10 @@ class ByteBuffer {
   void EnsureIntact() const;
   // Whether the buffer holds a mapped file's bytes, as they stand in the file.
   bool MapsFile() const { return mapping_.data() != nullptr; }
+  // The bytes from..to - 1 are not read again (they were copied elsewhere, and the buffer
+  // is about to go): the memory they fill goes back to the system at once. What they read
+  // after is undefined; a buffer that maps a file keeps its bytes.
+  void Discard(std::size_t from, std::size_t to);
 
  private:
   void Grow(std::size_t newSize);

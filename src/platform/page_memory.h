@@ -24,4 +24,9 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize);
 
 void FreePages(void* pages, std::size_t size);
 
+// Gives the whole pages within the `size` bytes from `from`, inside pages from
+// AllocatePages, back to the system at once, for bytes that are not read again: what
+// they hold after is undefined. The rest of the pages stays as it was.
+void DiscardPages(void* from, std::size_t size);
+
 }  // namespace duomira::platform

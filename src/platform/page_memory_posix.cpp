@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace duomira::platform {
 
 std::size_t RoundToPages(std::size_t size) {
@@ -34,5 +36,13 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 }
 
 void FreePages(void* pages, std::size_t size) { ::munmap(pages, size); }
+
+void DiscardPages(void* from, std::size_t size) {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(from) + size) / page * page;
+  // Declining is no error: the pages then stay until the buffer goes.
+  if (start < end) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
 
 }  // namespace duomira::platform

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace duomira::platform {
@@ -28,5 +29,13 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 }
 
 void FreePages(void* pages, std::size_t) { ::VirtualFree(pages, 0, MEM_RELEASE); }
+
+void DiscardPages(void* from, std::size_t size) {
+  static const auto page = static_cast<std::uintptr_t>(RoundToPages(1));
+  const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(from) + size) / page * page;
+  // Decommitted pages stay reserved, and FreePages releases them with the rest.
+  if (start < end) ::VirtualFree(reinterpret_cast<void*>(start), end - start, MEM_DECOMMIT);
+}
 
 }  // namespace duomira::platform

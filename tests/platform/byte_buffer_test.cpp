@@ -21,6 +21,21 @@ TEST(ByteBufferTest, GrowingKeepsTheBytesBelowTheOldSize) {
   EXPECT_EQ(buffer.bytes().size(), 3u);
 }
 
+// Discarding gives back only whole pages inside the range: the bytes around it, on the
+// pages it shares with them, stay, in small buffers and in huge pages alike.
+TEST(ByteBufferTest, DiscardingKeepsTheBytesAroundTheRange) {
+  for (const std::size_t size : {std::size_t{5} << 12, std::size_t{9} << 20}) {
+    ByteBuffer buffer;
+    buffer.resize(size);
+    for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    const std::size_t from = 100;
+    const std::size_t to = size - 4096 - 50;
+    buffer.Discard(from, to);
+    for (std::size_t i = 0; i < from; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 13 + 1)) << size << " " << i;
+    for (std::size_t i = to; i < size; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 13 + 1)) << size << " " << i;
+  }
+}
+
 TEST(ByteBufferTest, MoreThanTheLimitIsOutOfMemory) {
   ByteBuffer buffer;
   buffer.resize(10);
