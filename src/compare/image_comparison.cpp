@@ -12,8 +12,8 @@
 
 #include "compare/line_stream.h"
 #include "platform/both_cores.h"
-#include "platform/memory_text_sink.h"
 #include "platform/cancellation.h"
+#include "platform/memory_text_sink.h"
 
 namespace duomira::compare {
 namespace {
@@ -284,27 +284,43 @@ class Comparison {
 
 std::uint32_t HighestAddress(const FirmwareImage& image) { return image.empty() ? 0 : image.range()->last; }
 
-// A comparison and the one of the ignored addresses beside it, which goes through the same
-// rules into a report of its own that only counts.
-struct ComparisonPair {
-  ComparisonPair(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode, const CompareSpan& span,
-                 DifferenceReport& report, DifferenceReport& ignoredReport)
-      : outside(image1, image2, mode, span, report), inside(image1, image2, mode, span, ignoredReport) {}
-
-  void Run(const image::AddressSet& ignored, std::uint32_t from, std::uint32_t to) {
-    ignored.Split(
-        from, to, [&](std::uint32_t a, std::uint32_t b) { outside.Run(a, b); },
-        [&](std::uint32_t a, std::uint32_t b) { inside.Run(a, b); });
-  }
-  void ListOutside(const image::AddressSet& ignored, bool of1, std::uint32_t from, std::uint32_t to) {
-    ignored.Split(
-        from, to, [&](std::uint32_t a, std::uint32_t b) { outside.ListOutside(of1, a, b); },
-        [&](std::uint32_t a, std::uint32_t b) { inside.ListOutside(of1, a, b); });
-  }
-
-  Comparison outside;
-  Comparison inside;
+// What a comparison is asked to do.
+struct Task {
+  const FirmwareImage& image1;
+  const FirmwareImage& image2;
+  CompareMode mode;
+  const image::AddressSet& ignored;
+  const CompareSpan& span;
 };
+
+// A comparison of the addresses that count into `report`, and beside it one of the ignored
+// addresses, which goes through the same rules into a report of its own that only counts.
+struct ComparisonPair {
+  ComparisonPair(const Task& task, DifferenceReport& report, DifferenceReport& ignoredReport)
+      : ignoredAddresses(task.ignored),
+        counted(task.image1, task.image2, task.mode, task.span, report),
+        ignored(task.image1, task.image2, task.mode, task.span, ignoredReport) {}
+
+  void Run(std::uint32_t from, std::uint32_t to) {
+    ignoredAddresses.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { counted.Run(a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignored.Run(a, b); });
+  }
+  void ListOutside(bool of1, std::uint32_t from, std::uint32_t to) {
+    ignoredAddresses.Split(
+        from, to, [&](std::uint32_t a, std::uint32_t b) { counted.ListOutside(of1, a, b); },
+        [&](std::uint32_t a, std::uint32_t b) { ignored.ListOutside(of1, a, b); });
+  }
+
+  const image::AddressSet& ignoredAddresses;
+  Comparison counted;
+  Comparison ignored;
+};
+
+// A report of the same images and width as `like`, keeping `detail`.
+DifferenceReport ReportLike(const DifferenceReport& like, const Task& task, ReportDetail detail) {
+  return DifferenceReport(detail, like.AddressWidth(), task.image1, task.image2);
+}
 
 // A second core's lines wait in memory for the first core's: at most this many, beyond
 // which the first core writes the rest itself once its own are out.
@@ -313,23 +329,21 @@ constexpr std::uint64_t kLaterLinesAtMost = std::uint64_t{1} << 20;
 // Compares lo..hi, which is long, on both cores: a second core compares the second half into
 // reports (and lines) of its own, which then follow the first core's, so that the lines
 // still come in order.
-void CompareOnBothCores(const FirmwareImage& image1, const FirmwareImage& image2, CompareMode mode,
-                        const image::AddressSet& ignored, const CompareSpan& span, ComparisonPair& first,
-                        DifferenceReport& report, DifferenceReport& ignoredReport, LineStream* lines, std::uint32_t lo,
-                        std::uint32_t hi) {
+void CompareOnBothCores(const Task& task, ComparisonPair& first, DifferenceReport& report, DifferenceReport& ignoredReport,
+                        LineStream* lines, std::uint32_t lo, std::uint32_t hi) {
   const auto mid = static_cast<std::uint32_t>(lo + (std::uint64_t{hi} - lo + 1) / 2);
-  DifferenceReport laterReport(report.Detail(), report.AddressWidth(), image1, image2);
-  DifferenceReport laterIgnoredReport(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
-  ComparisonPair later(image1, image2, mode, span, laterReport, laterIgnoredReport);
+  DifferenceReport laterReport = ReportLike(report, task, report.Detail());
+  DifferenceReport laterIgnoredReport = ReportLike(report, task, ReportDetail::kTotals);
+  ComparisonPair later(task, laterReport, laterIgnoredReport);
   platform::MemoryTextSink laterText(lines != nullptr ? kLaterLinesAtMost * kDifferenceLineRoom : 0);
   std::optional<LineStream> laterLines;
   if (lines != nullptr) {
     laterLines.emplace(laterText, report.AddressWidth(), false, kLaterLinesAtMost);
-    later.outside.ListInto(&*laterLines);
+    later.counted.ListInto(&*laterLines);
   }
-  platform::RunOnBothCores([&] { first.Run(ignored, lo, mid - 1); },
+  platform::RunOnBothCores([&] { first.Run(lo, mid - 1); },
                            [&] {
-                             later.Run(ignored, mid, hi);
+                             later.Run(mid, hi);
                              if (laterLines) laterLines->Finish();
                            });
   report.Append(laterReport);
@@ -338,11 +352,11 @@ void CompareOnBothCores(const FirmwareImage& image1, const FirmwareImage& image2
   lines->Follow(laterText.Text());
   if (const std::optional<std::uint32_t> stoppedAt = laterLines->StoppedAt()) {
     // The rest is counted already: only its lines are still to come.
-    DifferenceReport uncounted(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
-    DifferenceReport uncountedIgnored(ReportDetail::kTotals, report.AddressWidth(), image1, image2);
-    ComparisonPair rest(image1, image2, mode, span, uncounted, uncountedIgnored);
-    rest.outside.ListInto(lines);
-    rest.Run(ignored, *stoppedAt, hi);
+    DifferenceReport uncounted = ReportLike(report, task, ReportDetail::kTotals);
+    DifferenceReport uncountedIgnored = ReportLike(report, task, ReportDetail::kTotals);
+    ComparisonPair rest(task, uncounted, uncountedIgnored);
+    rest.counted.ListInto(lines);
+    rest.Run(*stoppedAt, hi);
   }
 }
 
@@ -353,15 +367,16 @@ DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage&
   const int width = AddressWidth(std::max(HighestAddress(image1), HighestAddress(image2)));
   DifferenceReport report(detail, width, image1, image2);
   DifferenceReport ignoredReport(ReportDetail::kTotals, width, image1, image2);
-  ComparisonPair comparison(image1, image2, mode, span, report, ignoredReport);
+  const Task task{image1, image2, mode, ignored, span};
+  ComparisonPair comparison(task, report, ignoredReport);
   const auto range1 = image1.range();
   const auto range2 = image2.range();
   if (!report.HasCommonAddress()) {
     // Each image's bytes are its own, the lower image's first.
     const bool firstIs1 = range1 && (!range2 || range1->first < range2->first);
     if (span.overUnion) report.BeginLines();
-    comparison.ListOutside(ignored, firstIs1, 0, 0xFFFFFFFF);
-    comparison.ListOutside(ignored, !firstIs1, 0, 0xFFFFFFFF);
+    comparison.ListOutside(firstIs1, 0, 0xFFFFFFFF);
+    comparison.ListOutside(!firstIs1, 0, 0xFFFFFFFF);
     if (span.overUnion) {
       report.EndLines();
       report.SetRangesCompared();
@@ -372,26 +387,26 @@ DifferenceReport CompareImages(const FirmwareImage& image1, const FirmwareImage&
     LineStream* const listing = lines ? &*lines : nullptr;
     const auto beginLines = [&] {
       report.BeginLines();
-      comparison.outside.ListInto(listing);
+      comparison.counted.ListInto(listing);
     };
     const auto endLines = [&] {
       report.EndLines();
-      comparison.outside.ListInto(nullptr);
+      comparison.counted.ListInto(nullptr);
     };
     const std::uint32_t lo = std::max(range1->first, range2->first);
     const std::uint32_t hi = std::min(range1->last, range2->last);
     // Over the union every address is listed; else only the common range's.
     if (span.overUnion) beginLines();
-    if (lo > 0) comparison.ListOutside(ignored, range1->first < range2->first, 0, lo - 1);
+    if (lo > 0) comparison.ListOutside(range1->first < range2->first, 0, lo - 1);
     if (!span.overUnion) beginLines();
     constexpr std::uint64_t kBothCoresFrom = std::uint64_t{8} << 20;
     if (std::uint64_t{hi} - lo + 1 < kBothCoresFrom) {
-      comparison.Run(ignored, lo, hi);
+      comparison.Run(lo, hi);
     } else {
-      CompareOnBothCores(image1, image2, mode, ignored, span, comparison, report, ignoredReport, listing, lo, hi);
+      CompareOnBothCores(task, comparison, report, ignoredReport, listing, lo, hi);
     }
     if (!span.overUnion) endLines();
-    if (hi < 0xFFFFFFFF) comparison.ListOutside(ignored, range1->last > range2->last, hi + 1, 0xFFFFFFFF);
+    if (hi < 0xFFFFFFFF) comparison.ListOutside(range1->last > range2->last, hi + 1, 0xFFFFFFFF);
     if (span.overUnion) {
       endLines();
       report.SetRangesCompared();

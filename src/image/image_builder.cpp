@@ -118,15 +118,7 @@ void ImageBuilder::AddPiece(std::uint32_t start, std::uint32_t length, std::size
 void ImageBuilder::Append(ImageBuilder&& later) {
   if (later.pieces_.empty()) return;
   const std::size_t shift = bytes_.size();
-  bytes_.resize(shift + later.bytes_.size());
-  // A part at a time, each given back once copied: the halves of a large text never hold
-  // their bytes twice, which would raise the peak memory of a read by half the image.
-  constexpr std::size_t kPart = std::size_t{2} << 20;
-  for (std::size_t done = 0; done < later.bytes_.size(); done += kPart) {
-    const std::size_t length = std::min(kPart, later.bytes_.size() - done);
-    std::memcpy(bytes_.data() + shift + done, later.bytes_.data() + done, length);
-    later.bytes_.Discard(done, done + length);
-  }
+  bytes_.Append(std::move(later.bytes_));
   if (!later.ascending_) ascending_ = false;
   pieces_.reserve(pieces_.size() + later.pieces_.size());
   for (const Piece& piece : later.pieces_) AddPiece(piece.start, piece.length, shift + piece.offset);

@@ -84,6 +84,45 @@ void ByteBuffer::Grow(std::size_t newSize) {
   reserve(std::max(newSize, newSize > kHugeBeyond ? std::max(doubled, kHugePagesFrom) : doubled));
 }
 
+void ByteBuffer::Append(ByteBuffer&& later) {
+  if (size_ + later.size_ > kMaxSize) throw PlatformError::OutOfMemory();
+  // Below this a copy costs less than remapping pages.
+  constexpr std::size_t kMovePagesFrom = std::size_t{1} << 20;
+  if (later.size_ >= kMovePagesFrom && MovePagesOf(later)) return;
+  const std::size_t shift = size_;
+  resize(size_ + later.size_);
+  constexpr std::size_t kPart = std::size_t{2} << 20;
+  for (std::size_t done = 0; done < later.size_; done += kPart) {
+    const std::size_t length = std::min(kPart, later.size_ - done);
+    std::memcpy(bytes_ + shift + done, later.bytes_ + done, length);
+    later.Discard(done, done + length);
+  }
+  later = ByteBuffer();
+}
+
+bool ByteBuffer::MovePagesOf(ByteBuffer& later) {
+  if (bytes_ == nullptr || MapsFile() || later.MapsFile()) return false;
+  // Later's pages go where this buffer's last page starts; the bytes of ours on that page
+  // go in front of later's, which move up by as many to make room.
+  const std::size_t kept = size_ % RoundToPages(1);
+  const std::size_t at = size_ - kept;
+  if (later.size_ + kept > later.capacity_) return false;
+  reserve(at + later.capacity_);
+  std::memmove(later.bytes_ + kept, later.bytes_, later.size_);
+  std::memcpy(later.bytes_, bytes_ + at, kept);
+  if (!MovePages(later.bytes_, later.capacity_, bytes_ + at)) {
+    std::memmove(later.bytes_, later.bytes_ + kept, later.size_);
+    return false;
+  }
+  // Later's pages were zero beyond its zeroFrom_ and now its bytes; ours beyond them stay.
+  const std::size_t movedZeroFrom = at + std::max(later.zeroFrom_, later.size_ + kept);
+  zeroFrom_ = zeroFrom_ > at + later.capacity_ ? zeroFrom_ : movedZeroFrom;
+  size_ += later.size_;
+  later.bytes_ = nullptr;  // its pages are ours now
+  later = ByteBuffer();
+  return true;
+}
+
 void ByteBuffer::Discard(std::size_t from, std::size_t to) {
   if (mapping_.data() == nullptr && from < to) DiscardPages(bytes_ + from, to - from);
 }

@@ -54,14 +54,19 @@ class ByteBuffer {
   void EnsureIntact() const;
   // Whether the buffer holds a mapped file's bytes, as they stand in the file.
   bool MapsFile() const { return mapping_.data() != nullptr; }
-  // The bytes from..to - 1 are not read again (they were copied elsewhere, and the buffer
-  // is about to go): the memory they fill goes back to the system at once. What they read
-  // after is undefined; a buffer that maps a file keeps its bytes.
-  void Discard(std::size_t from, std::size_t to);
+  // Appends later's bytes behind these and empties later, without holding them twice:
+  // where the system can, later's pages move behind these (moving its bytes by less than a
+  // page); else they are copied a part at a time, each part given back once copied.
+  // Throws PlatformError::OutOfMemory beyond kMaxSize or when memory runs out.
+  void Append(ByteBuffer&& later);
 
  private:
   void Grow(std::size_t newSize);
   void Release();
+  // Append by moving later's pages; false, with both as they were, where that cannot be.
+  bool MovePagesOf(ByteBuffer& later);
+  // The bytes from..to - 1 are read no more: the memory they fill goes back to the system.
+  void Discard(std::size_t from, std::size_t to);
 
   // Memory of its own comes straight from the system in pages (see page_memory.h), so
   // that what was never handed out is known to be zero.

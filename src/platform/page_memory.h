@@ -24,6 +24,11 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize);
 
 void FreePages(void* pages, std::size_t size);
 
+// Moves `size` bytes of pages from AllocatePages, at `from`, to `to` (whole pages inside other
+// pages from AllocatePages, whose pages there it replaces), without copying a byte: the
+// pages at `from` are gone after. False, with nothing changed, where the system cannot.
+bool MovePages(void* from, std::size_t size, void* to);
+
 // Gives the whole pages within the `size` bytes from `from`, inside pages from
 // AllocatePages, back to the system at once, for bytes that are not read again: what
 // they hold after is undefined. The rest of the pages stays as it was.

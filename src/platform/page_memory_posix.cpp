@@ -37,6 +37,10 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 
 void FreePages(void* pages, std::size_t size) { ::munmap(pages, size); }
 
+bool MovePages(void* from, std::size_t size, void* to) {
+  return ::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED;
+}
+
 void DiscardPages(void* from, std::size_t size) {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;

@@ -30,6 +30,9 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 
 void FreePages(void* pages, std::size_t) { ::VirtualFree(pages, 0, MEM_RELEASE); }
 
+// Windows maps no pages to another place.
+bool MovePages(void*, std::size_t, void*) { return false; }
+
 void DiscardPages(void* from, std::size_t size) {
   static const auto page = static_cast<std::uintptr_t>(RoundToPages(1));
   const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;

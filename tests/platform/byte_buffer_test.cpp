@@ -21,18 +21,30 @@ TEST(ByteBufferTest, GrowingKeepsTheBytesBelowTheOldSize) {
   EXPECT_EQ(buffer.bytes().size(), 3u);
 }
 
-// Discarding gives back only whole pages inside the range: the bytes around it, on the
-// pages it shares with them, stay, in small buffers and in huge pages alike.
-TEST(ByteBufferTest, DiscardingKeepsTheBytesAroundTheRange) {
-  for (const std::size_t size : {std::size_t{5} << 12, std::size_t{9} << 20}) {
-    ByteBuffer buffer;
-    buffer.resize(size);
-    for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    const std::size_t from = 100;
-    const std::size_t to = size - 4096 - 50;
-    buffer.Discard(from, to);
-    for (std::size_t i = 0; i < from; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 13 + 1)) << size << " " << i;
-    for (std::size_t i = to; i < size; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 13 + 1)) << size << " " << i;
+// Appending keeps both buffers' bytes in order, whether later's pages move (large, this
+// buffer ending on a page boundary or inside a page) or are copied (small); bytes later
+// held beyond its size do not show through where the buffer grows with zeros after.
+TEST(ByteBufferTest, AppendingKeepsBothBuffersBytes) {
+  const std::size_t page = 4096;
+  for (const std::size_t size1 : {std::size_t{0}, std::size_t{1}, page, 5 * page + 17, std::size_t{9} << 20}) {
+    for (const std::size_t size2 : {std::size_t{1}, page + 3, std::size_t{3} << 20, (std::size_t{6} << 20) + 5}) {
+      ByteBuffer buffer;
+      buffer.resize(size1);
+      for (std::size_t i = 0; i < size1; ++i) buffer[i] = static_cast<std::uint8_t>(i * 7 + 1);
+      ByteBuffer later;
+      later.resize(size2 + 100, 0xEE);
+      later.resize(size2);
+      for (std::size_t i = 0; i < size2; ++i) later[i] = static_cast<std::uint8_t>(i * 11 + 3);
+      buffer.Append(std::move(later));
+      EXPECT_TRUE(later.empty());
+      ASSERT_EQ(buffer.size(), size1 + size2);
+      for (std::size_t i = 0; i < size1; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 7 + 1)) << size1 << " " << size2;
+      for (std::size_t i = 0; i < size2; ++i) {
+        ASSERT_EQ(buffer[size1 + i], static_cast<std::uint8_t>(i * 11 + 3)) << size1 << " " << size2 << " " << i;
+      }
+      buffer.resize(size1 + size2 + 200, 0);
+      for (std::size_t i = size1 + size2; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0) << size1 << " " << size2 << " " << i;
+    }
   }
 }
 
