@@ -10,8 +10,8 @@
 # is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match).
 # TMPDIR chooses the disk the workloads and outputs live on. The peers come from Debian
 # packages, installed here when missing. DUOMIRA_CLI_BEFORE=PROGRAM adds a row for an
-# earlier build of duomira-cli beside every row of ours, so that a change is measured
-# before and after in one run.
+# earlier build of duomira-cli beside every row of ours (the one without fsync too), so
+# that a change is measured before and after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
@@ -56,8 +56,10 @@ job() {
   for entry in "$@"; do
     IFS='|' read -r tool kind note command <<<"$entry"
     tools+=("$tool") kinds+=("$kind") notes+=("$note") commands+=("$command")
-    if [ -n "$before" ] && [ "$kind" = us ]; then
-      tools+=("duomira-cli before") kinds+=(other) notes+=("the earlier build") commands+=("${command//$cli/$before}")
+    # Every row of ours, the one without fsync too, beside the same command of the earlier build.
+    if [ -n "$before" ] && [[ $command == *"$cli "* ]]; then
+      tools+=("${tool/duomira-cli/duomira-cli before}") kinds+=(other) notes+=("the earlier build${note:+, $note}")
+      commands+=("${command//$cli/$before}")
     fi
   done
   for ((round = 0; round < rounds; ++round)); do
@@ -120,6 +122,7 @@ for mib in 4 16; do
     "cat|limit|reads the input|cat w1-$mib.hex"
   job "W1 $mib MiB HEX->BIN fill FF" \
     "duomira-cli|us||$cli convert w1-$mib.hex out.bin --to bin --fill FF" \
+    "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.hex out.bin --to bin --fill FF" \
     "objcopy|peer||objcopy -I ihex -O binary --gap-fill 0xFF w1-$mib.hex out.bin" \
     "cat|limit|reads the input|cat w1-$mib.hex"
   job "W1 $mib MiB HEX->HEX" \
@@ -141,6 +144,7 @@ done
 for mib in 4 16; do
   job "W6 $mib MiB SREC->BIN" \
     "duomira-cli|us||$cli convert w1-$mib.srec out.bin --to bin" \
+    "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.srec out.bin --to bin" \
     "duomira-cli, HEX input|other|the same image as HEX|$cli convert w1-$mib.hex out.bin --to bin" \
     "objcopy|peer||objcopy -I srec -O binary --gap-fill 0 w1-$mib.srec out.bin" \
     "srec_cat|peer||srec_cat w1-$mib.srec -motorola -o out.bin -binary" \
@@ -148,6 +152,7 @@ for mib in 4 16; do
 done
 job "W6 16 MiB BIN->SREC" \
   "duomira-cli|us||$cli convert w1-16.bin out.srec --to srec" \
+  "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-16.bin out.srec --to srec" \
   "objcopy|peer|S3 records|objcopy -I binary -O srec --srec-len 16 w1-16.bin out.srec" \
   "srec_cat|peer|LF line ends|srec_cat w1-16.bin -binary -o out.srec -motorola -obs=16" \
   "cat|limit|reads the input|cat w1-16.bin"
