@@ -322,9 +322,9 @@ DifferenceReport ReportLike(const DifferenceReport& like, const Task& task, Repo
   return DifferenceReport(detail, like.AddressWidth(), task.image1, task.image2);
 }
 
-// A second core's lines wait in memory for the first core's: at most this many, beyond
-// which the first core writes the rest itself once its own are out.
-constexpr std::uint64_t kLaterLinesAtMost = std::uint64_t{1} << 20;
+// A second core's lines wait as text for the first core's: at most this many (about 9 MB),
+// beyond which the differences wait in a report, in far less memory than their lines.
+constexpr std::uint64_t kLaterLinesAtMost = std::uint64_t{1} << 19;
 
 // Compares lo..hi, which is long, on both cores: a second core compares the second half into
 // reports (and lines) of its own, which then follow the first core's, so that the lines
@@ -336,9 +336,10 @@ void CompareOnBothCores(const Task& task, ComparisonPair& first, DifferenceRepor
   DifferenceReport laterIgnoredReport = ReportLike(report, task, ReportDetail::kTotals);
   ComparisonPair later(task, laterReport, laterIgnoredReport);
   platform::MemoryTextSink laterText(lines != nullptr ? kLaterLinesAtMost * kDifferenceLineRoom : 0);
+  DifferenceReport laterOverflow = ReportLike(report, task, ReportDetail::kLines);
   std::optional<LineStream> laterLines;
   if (lines != nullptr) {
-    laterLines.emplace(laterText, report.AddressWidth(), false, kLaterLinesAtMost);
+    laterLines.emplace(laterText, report.AddressWidth(), kLaterLinesAtMost, laterOverflow);
     later.counted.ListInto(&*laterLines);
   }
   platform::RunOnBothCores([&] { first.Run(lo, mid - 1); },
@@ -348,16 +349,7 @@ void CompareOnBothCores(const Task& task, ComparisonPair& first, DifferenceRepor
                            });
   report.Append(laterReport);
   ignoredReport.Append(laterIgnoredReport);
-  if (lines == nullptr) return;
-  lines->Follow(laterText.Text());
-  if (const std::optional<std::uint32_t> stoppedAt = laterLines->StoppedAt()) {
-    // The rest is counted already: only its lines are still to come.
-    DifferenceReport uncounted = ReportLike(report, task, ReportDetail::kTotals);
-    DifferenceReport uncountedIgnored = ReportLike(report, task, ReportDetail::kTotals);
-    ComparisonPair rest(task, uncounted, uncountedIgnored);
-    rest.counted.ListInto(lines);
-    rest.Run(*stoppedAt, hi);
-  }
+  if (lines != nullptr) lines->Follow(laterText.Text(), laterOverflow);
 }
 
 }  // namespace

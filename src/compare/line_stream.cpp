@@ -6,16 +6,17 @@
 namespace duomira::compare {
 
 void LineStream::OneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind, const std::uint8_t* bytes) {
+  const std::uint64_t written = std::min(length, linesLeft_);
   // The byte of the column that reads "空" is not shown.
   const bool of1 = kind == DifferenceKind::kFile2Empty;
-  for (std::uint64_t k = 0; k < length; ++k) {
+  for (std::uint64_t k = 0; k < written; ++k) {
     Put(static_cast<std::uint32_t>(first + k), kind, of1 ? bytes[k] : 0, of1 ? 0 : bytes[k]);
-    if (stoppedAt_) return;
   }
+  if (written < length) overflow_->AddOneSided(static_cast<std::uint32_t>(first + written), length - written, kind);
 }
 
-void LineStream::Follow(std::string_view text) {
-  if (text.empty()) return;
+void LineStream::Follow(std::string_view text, const DifferenceReport& overflow) {
+  if (text.empty()) return;  // nothing overflows without text before it
   if (headerDue_) WriteHeader();
   constexpr std::size_t kPiece = std::size_t{64} << 10;
   for (std::size_t at = 0; at < text.size(); at += kPiece) {
@@ -23,6 +24,7 @@ void LineStream::Follow(std::string_view text) {
     char* const room = lines_.Room(piece.size());
     lines_.Done(std::copy(piece.begin(), piece.end(), room));
   }
+  overflow.ForEachDifference([this](const Difference& d) { Put(d.address, d.kind, d.byte1, d.byte2); });
 }
 
 void LineStream::WriteHeader() {

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "compare/difference_line.h"
+#include "compare/difference_report.h"
 #include "platform/line_batch.h"
 #include "platform/text_sink.h"
 
@@ -17,32 +17,30 @@ namespace duomira::compare {
 // per difference and no second pass. Finish commits what was written.
 class LineStream {
  public:
-  // Lines of `width` address digits into `out`, the header first when `withHeader`. After
-  // maxLines lines the stream stops: it keeps the address of the first difference it
-  // left out.
-  LineStream(platform::TextSink& out, int width, bool withHeader, std::uint64_t maxLines = UINT64_MAX)
-      : lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(withHeader), linesLeft_(maxLines) {}
+  // Lines of `width` address digits into `out`, the header first when `withHeader`.
+  LineStream(platform::TextSink& out, int width, bool withHeader)
+      : lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(withHeader) {}
+  // Lines into `out` without a header, at most maxLines of them: the differences beyond go
+  // into `overflow` (a report that keeps lines), which keeps them in far less memory than
+  // their lines would take.
+  LineStream(platform::TextSink& out, int width, std::uint64_t maxLines, DifferenceReport& overflow)
+      : lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(false), linesLeft_(maxLines), overflow_(&overflow) {}
 
   // An address both images define with other bytes.
   void Differing(std::uint32_t address, std::uint8_t byte1, std::uint8_t byte2) {
+    if (linesLeft_ == 0) return overflow_->AddDiffering(address, byte1, byte2);
     Put(address, DifferenceKind::kBothBytes, byte1, byte2);
   }
   // `length` addresses from `first` on that only one image defines (kind kFile1Empty or
   // kFile2Empty), with `bytes` its bytes there.
   void OneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind, const std::uint8_t* bytes);
-  // The lines another stream wrote without a header, for the addresses after this one's:
-  // they follow this stream's lines.
-  void Follow(std::string_view text);
-  // Where the stream stopped: the first difference it left out.
-  std::optional<std::uint32_t> StoppedAt() const { return stoppedAt_; }
+  // What a stream with an overflow wrote and kept, for the addresses after this stream's:
+  // its text, then the lines of its overflow.
+  void Follow(std::string_view text, const DifferenceReport& overflow);
   void Finish() { lines_.Finish(); }
 
  private:
   void Put(std::uint32_t address, DifferenceKind kind, std::uint8_t byte1, std::uint8_t byte2) {
-    if (linesLeft_ == 0) {
-      if (!stoppedAt_) stoppedAt_ = address;
-      return;
-    }
     --linesLeft_;
     if (headerDue_) WriteHeader();
     // The line feed stands behind the line already.
@@ -53,8 +51,8 @@ class LineStream {
   platform::LineBatch lines_;
   DifferenceLineLayout layout_;
   bool headerDue_;
-  std::uint64_t linesLeft_;
-  std::optional<std::uint32_t> stoppedAt_;
+  std::uint64_t linesLeft_ = UINT64_MAX;
+  DifferenceReport* overflow_ = nullptr;
 };
 
 }  // namespace duomira::compare

@@ -403,11 +403,10 @@ TEST(ImageComparisonTest, TheWalkFindsEveryLineWhereverItLies) {
   }
 }
 
-// More lines in the second half of a long range than a second core keeps in memory: the
-// first core writes the rest once the kept ones are out, and every line comes once and in
-// order, also where an ignored range and one-sided addresses lie after the point where
-// the second core stopped keeping lines.
-TEST(ImageComparisonTest, LinesBeyondWhatASecondCoreKeepsComeOnceAndInOrder) {
+// More lines in the second half of a long range than a second core keeps as text: the rest
+// waits in a report, and every line comes once and in order, also where an ignored range
+// and one-sided addresses lie after the point where the second core stopped keeping text.
+TEST(ImageComparisonTest, LinesBeyondWhatASecondCoreKeepsAsTextComeOnceAndInOrder) {
   constexpr std::uint32_t kSize = 10 << 20;
   std::vector<std::uint8_t> bytes1(kSize, 0x11);
   std::vector<std::uint8_t> bytes2 = bytes1;
