@@ -71,6 +71,7 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
     mapping_ = FileMapping();
   }
   bytes_ = static_cast<std::uint8_t*>(grown);
+  FitHugePages(bytes_, pages, newCapacity);
   // The system rounds the lengths of its calls to whole pages itself.
   capacity_ = std::min(pages, kMaxSize);
 }

@@ -24,6 +24,11 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize);
 
 void FreePages(void* pages, std::size_t size);
 
+// For pages from AllocatePages or GrowPages (`size` bytes) of which the first `used` will be
+// filled: no huge page at the end where those bytes fill less than half of it, which would
+// cost up to 2 MiB of memory to spare a few hundred faults.
+void FitHugePages(void* pages, std::size_t size, std::size_t used);
+
 // Moves `size` bytes of pages from AllocatePages, at `from`, to `to` (whole pages inside other
 // pages from AllocatePages, whose pages there it replaces), without copying a byte: the
 // pages at `from` are gone after. False, with nothing changed, where the system cannot.

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace duomira::platform {
@@ -36,6 +37,15 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 }
 
 void FreePages(void* pages, std::size_t size) { ::munmap(pages, size); }
+
+void FitHugePages(void* pages, std::size_t size, std::size_t used) {
+  if (size < kHugePagesFrom || used == 0 || used > size) return;
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(pages);
+  const std::uintptr_t last = (start + used - 1) / kHugePage * kHugePage;  // the huge page of the last byte
+  if (last < start || start + used - last >= kHugePage / 2) return;
+  ::madvise(reinterpret_cast<void*>(last), std::min(last + kHugePage, start + size) - last, MADV_NOHUGEPAGE);
+}
 
 bool MovePages(void* from, std::size_t size, void* to) {
   return ::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED;

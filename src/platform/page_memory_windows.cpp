@@ -30,6 +30,9 @@ void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize) {
 
 void FreePages(void* pages, std::size_t) { ::VirtualFree(pages, 0, MEM_RELEASE); }
 
+// Windows gives huge pages only to programs allowed to lock memory, which this one is not.
+void FitHugePages(void*, std::size_t, std::size_t) {}
+
 // Windows maps no pages to another place.
 bool MovePages(void*, std::size_t, void*) { return false; }
 
