@@ -1,22 +1,28 @@
 #include "cli/text_output.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gbk.h"
 #include "platform/platform_error.h"
 
 namespace duomira::cli {
 
+void TextOutput::WriteLong(std::string_view text) {
+  if (used_ != 0) WriteEncoded({pending_.get(), std::exchange(used_, 0)});
+  WriteEncoded(text);
+}
+
 void TextOutput::Flush() {
-  if (used_ != 0) {
-    const std::string_view lines(pending_.get(), used_);
-    const std::string converted = encoding_ == TextEncoding::kGbk ? platform::Utf8ToGbk(lines) : std::string();
-    const std::string_view bytes = encoding_ == TextEncoding::kGbk ? std::string_view(converted) : lines;
-    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    used_ = 0;
-  }
+  if (used_ != 0) WriteEncoded({pending_.get(), std::exchange(used_, 0)});
   stream_.flush();
   if (!stream_) throw platform::PlatformError::StreamWriteError();
+}
+
+void TextOutput::WriteEncoded(std::string_view text) {
+  const std::string converted = encoding_ == TextEncoding::kGbk ? platform::Utf8ToGbk(text) : std::string();
+  const std::string_view bytes = encoding_ == TextEncoding::kGbk ? std::string_view(converted) : text;
+  stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void TextOutput::MakeRoom(std::size_t size) {

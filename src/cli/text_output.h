@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/text_sink.h"
 
@@ -25,6 +26,9 @@ class TextOutput : public platform::TextSink {
     if (used_ >= kBlockSize) Flush();
   }
 
+  // Writes what is gathered, then the text straight from where it stands.
+  void WriteLong(std::string_view text) override;
+
   // Writes what is gathered; throws PlatformError "Stream write error" when the stream
   // failed, now or earlier.
   void Flush();
@@ -33,6 +37,8 @@ class TextOutput : public platform::TextSink {
   static constexpr std::size_t kBlockSize = 1 << 17;
 
   void MakeRoom(std::size_t size);
+  // Writes UTF-8 text to the stream in the chosen encoding.
+  void WriteEncoded(std::string_view text);
 
   std::ostream& stream_;
   TextEncoding encoding_;

@@ -18,12 +18,8 @@ void LineStream::OneSided(std::uint32_t first, std::uint64_t length, DifferenceK
 void LineStream::Follow(std::string_view text, const DifferenceReport& overflow) {
   if (text.empty()) return;  // nothing overflows without text before it
   if (headerDue_) WriteHeader();
-  constexpr std::size_t kPiece = std::size_t{64} << 10;
-  for (std::size_t at = 0; at < text.size(); at += kPiece) {
-    const std::string_view piece = text.substr(at, kPiece);
-    char* const room = lines_.Room(piece.size());
-    lines_.Done(std::copy(piece.begin(), piece.end(), room));
-  }
+  lines_.Finish();
+  out_.WriteLong(text);
   overflow.ForEachDifference([this](const Difference& d) { Put(d.address, d.kind, d.byte1, d.byte2); });
 }
 

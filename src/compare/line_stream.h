@@ -19,12 +19,17 @@ class LineStream {
  public:
   // Lines of `width` address digits into `out`, the header first when `withHeader`.
   LineStream(platform::TextSink& out, int width, bool withHeader)
-      : lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(withHeader) {}
+      : out_(out), lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(withHeader) {}
   // Lines into `out` without a header, at most maxLines of them: the differences beyond go
   // into `overflow` (a report that keeps lines), which keeps them in far less memory than
   // their lines would take.
   LineStream(platform::TextSink& out, int width, std::uint64_t maxLines, DifferenceReport& overflow)
-      : lines_(out, kDifferenceLineRoom), layout_(width), headerDue_(false), linesLeft_(maxLines), overflow_(&overflow) {}
+      : out_(out),
+        lines_(out, kDifferenceLineRoom),
+        layout_(width),
+        headerDue_(false),
+        linesLeft_(maxLines),
+        overflow_(&overflow) {}
 
   // An address both images define with other bytes.
   void Differing(std::uint32_t address, std::uint8_t byte1, std::uint8_t byte2) {
@@ -48,6 +53,7 @@ class LineStream {
   }
   void WriteHeader();
 
+  platform::TextSink& out_;
   platform::LineBatch lines_;
   DifferenceLineLayout layout_;
   bool headerDue_;

@@ -21,6 +21,12 @@ class TextSink {
     std::memcpy(out, text.data(), text.size());
     Commit(out + text.size());
   }
+  // A long text whole, such as lines written elsewhere: by default in pieces through
+  // Reserve and Commit; a sink that can hands it on without a copy.
+  virtual void WriteLong(std::string_view text) {
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    for (std::size_t at = 0; at < text.size(); at += kPiece) Write(text.substr(at, kPiece));
+  }
   // The text and a line feed.
   void Line(std::string_view text) {
     char* out = Reserve(text.size() + 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,25 @@ TEST_F(CompareCommandTest, PrintsTheReportAndExitsOneOnDifferences) {
   const test::CliRun forced = RunCliWith({"compare", hex, bin, "--format1", "bin"});
   EXPECT_EQ(forced.status, kExitDifferent);
   EXPECT_NE(forced.out.find("文件1地址空间：0000---"), std::string::npos);
+}
+
+// Two BIN files long enough to be compared on both cores, differing in both halves: the
+// lines written as they are found read as the lines written from the kept report (cut
+// short at more lines than there are), in either encoding, with the range lines after them.
+TEST_F(CompareCommandTest, ALongReportReadsTheSameWrittenAsFoundAsFromTheKeptReport) {
+  std::string bytes1(std::size_t{9} << 20, '\x5A');
+  std::string bytes2 = bytes1 + "\x01";
+  for (std::size_t offset = 3; offset < bytes1.size(); offset += 4093) bytes2[offset] = '\x00';
+  const std::string file1 = dir.Write("a.bin", bytes1);
+  const std::string file2 = dir.Write("b.bin", bytes2);
+  for (const std::string encoding : {"utf8", "gbk"}) {
+    const test::CliRun found = RunCliWith({"compare", file1, file2, "--encoding", encoding});
+    const test::CliRun kept = RunCliWith({"compare", file1, file2, "--encoding", encoding, "--max-lines", "100000000"});
+    EXPECT_EQ(found.status, kExitDifferent);
+    EXPECT_EQ(found.out.size(), kept.out.size()) << encoding;
+    EXPECT_TRUE(found.out == kept.out) << encoding;
+    EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 1 + (bytes1.size() - 3 + 4092) / 4093 + 3) << encoding;
+  }
 }
 
 // A build at 0x08000000 against a dump of the device's flash read back from 0x08000000:
