@@ -20,7 +20,7 @@ void LineStream::Follow(std::string_view text, const DifferenceReport& overflow)
   if (headerDue_) WriteHeader();
   lines_.Finish();
   out_.WriteLong(text);
-  overflow.ForEachDifference([this](const Difference& d) { Put(d.address, d.kind, d.byte1, d.byte2); });
+  overflow.ForEachDifference([this](const Difference& d) { Line(d); });
 }
 
 void LineStream::WriteHeader() {

@@ -39,6 +39,8 @@ class LineStream {
   // `length` addresses from `first` on that only one image defines (kind kFile1Empty or
   // kFile2Empty), with `bytes` its bytes there.
   void OneSided(std::uint32_t first, std::uint64_t length, DifferenceKind kind, const std::uint8_t* bytes);
+  // A difference kept elsewhere, on a stream without an overflow.
+  void Line(const Difference& d) { Put(d.address, d.kind, d.byte1, d.byte2); }
   // What a stream with an overflow wrote and kept, for the addresses after this stream's:
   // its text, then the lines of its overflow.
   void Follow(std::string_view text, const DifferenceReport& overflow);

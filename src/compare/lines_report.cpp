@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
+#include "compare/line_stream.h"
 #include "platform/line_batch.h"
 
 namespace duomira::compare {
-
-namespace {
-
-void WritePlainLines(const DifferenceReport& report, platform::TextSink& out, std::uint64_t shown) {
-  platform::LineBatch lines(out, kDifferenceLineRoom);
-  const DifferenceLineLayout layout(report.AddressWidth());
-  report.ForEachListedDifference(
-      [&lines, &layout](Difference d) {
-        // The line feed stands behind the line already.
-        lines.Done(layout.Put(lines.Room(), d.address, d.kind, d.byte1, d.byte2) + 1);
-      },
-      static_cast<std::size_t>(shown));
-  lines.Finish();
-}
-
-}  // namespace
 
 std::string MoreLinesNote(std::uint64_t more, texts::Language language) {
   return texts::Fill(texts::kMoreLines.In(language), {std::to_string(more)});
@@ -53,7 +38,9 @@ void WriteLinesReport(const DifferenceReport& report, platform::TextSink& out, s
           static_cast<std::size_t>(shown));
       lines.Finish();
     } else {
-      WritePlainLines(report, out, shown);
+      LineStream lines(out, report.AddressWidth(), false);
+      report.ForEachListedDifference([&lines](const Difference& d) { lines.Line(d); }, static_cast<std::size_t>(shown));
+      lines.Finish();
     }
     if (shown < report.DifferenceCount()) out.Line(MoreLinesNote(report.DifferenceCount() - shown));
   }

@@ -295,7 +295,7 @@ TEST(ImageComparisonTest, AFileCutShortDuringTheComparisonIsAReadError) {
   }
 }
 
-// A common range long enough for a second core to look ahead in its second half: every
+// A common range long enough for a second core to compare its second half: every
 // difference is listed once and in order, wherever it lies against the halves and blocks,
 // also where ignored ranges cut the range into many pieces (each second 64 KiB ignored).
 TEST(ImageComparisonTest, ALongStretchListsEveryDifferenceOnceAndInOrder) {
