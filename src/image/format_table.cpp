@@ -36,36 +36,43 @@ constexpr std::string_view kCArrayExtensions[] = {".c", ".h"};
 // TI-TXT texts are named .txt like any text: they are known by their content alone.
 constexpr std::span<const std::string_view> kNoExtensions;
 
+ReadResult ReadHexSource(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+  return ReadHexText(text, image, fill, kTwoHalvesFrom, options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
+}
+
+ReadResult ReadSrecSource(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
+  return ReadSrecText(text, image, fill);
+}
+
 constexpr FormatEntry kFormats[] = {
     {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions&) {
        SaveBinFile(image, fileName, binBase);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
-       return ReadHexText(AsText(content), image, fill, kTwoHalvesFrom,
-                          options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
+       return ReadHexSource(TextSource(AsText(content)), image, fill, options);
      },
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveHexFile(image, fileName, options.layout);
      },
-     HexLayoutProblem},
+     HexLayoutProblem, ReadHexSource},
     {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
-       return ReadSrecText(AsText(content), image, fill);
+     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadSrecSource(TextSource(AsText(content)), image, fill, options);
      },
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindSrecLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveSrecFile(image, fileName, options.layout);
      },
-     SrecLayoutProblem},
+     SrecLayoutProblem, ReadSrecSource},
     {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadElfImage(content, image, fill);
      },
-     nullptr, nullptr, nullptr},
+     nullptr, nullptr, nullptr, nullptr},
     {FileFormat::kUf2, "uf2", "UF2", kUf2Extensions, HasUf2Magic,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadUf2Image(content, image, fill, options.uf2Family);
@@ -74,7 +81,7 @@ constexpr FormatEntry kFormats[] = {
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveUf2File(image, fileName, options.uf2Family);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kDfuse, "dfuse", "DfuSe", kDfuseExtensions, HasDfuseSignature,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadDfuseImage(content, image, fill, options.dfuTarget);
@@ -83,7 +90,7 @@ constexpr FormatEntry kFormats[] = {
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveDfuseFile(image, fileName, options.dfuDevice);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kTiTxt, "ti-txt", "TI-TXT", kNoExtensions, StartsLikeTiTxt,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadTiTxtText(AsText(content), image, fill);
@@ -92,7 +99,7 @@ constexpr FormatEntry kFormats[] = {
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
        SaveTiTxtFile(image, fileName);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kVmem, "vmem", "Verilog", kVmemExtensions, nullptr,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
        return ReadVmemText(AsText(content), image, fill, options.vmem);
@@ -101,17 +108,17 @@ constexpr FormatEntry kFormats[] = {
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveVmemFile(image, fileName, options.vmem);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kCArray, "c-array", "C Array", kCArrayExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveCArrayFile(image, fileName, options.cArray);
      },
-     nullptr},
+     nullptr, nullptr},
     {FileFormat::kHexDump, "hexdump", "Hex Dump", kNoExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions&) {
        SaveHexDumpFile(image, fileName);
      },
-     nullptr},
+     nullptr, nullptr},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "image/line_finder.h"
 #include "image/read_result.h"
 #include "image/record_layout.h"
+#include "image/text_source.h"
 
 namespace duomira::image {
 
@@ -37,6 +38,9 @@ struct FormatEntry {
   // Why the image cannot be written in the layout, if it cannot; nullptr: the format has
   // no layout, so any image can.
   std::optional<std::string> (*layoutProblem)(const FirmwareImage& image, const RecordLayout& layout);
+  // Reads a text of records as `read` does, a block at a time, so that a large file is
+  // never held whole; nullptr: the format is read from its whole content only.
+  ReadResult (*readText)(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions& options);
 
   // Whether a file of this format can be read (BIN by the loader itself).
   constexpr bool readable() const { return read != nullptr || format == FileFormat::kBin; }

@@ -297,13 +297,13 @@ struct Pass {
   std::size_t linesEnd = 0;              // where the lines ran out when nothing ended them: a NUL or the end
 };
 
-// Reads the lines of `text` into the builder up to an end record or the first malformed
-// line, from the given addressing, counting lines from 1; tells the finder, if any, where
-// each record's bytes lie.
-Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing addressing, bool lenient,
-                    LineFinder* finder = nullptr) {
+// Reads the lines of the text from `begin` to `end` into the builder up to an end record or
+// the first malformed line, from the given addressing, counting lines from 1; tells the
+// finder, if any, where each record's bytes lie.
+Pass ReadHexRecords(const TextSource& text, std::size_t begin, std::size_t end, ImageBuilder& builder, Addressing addressing,
+                    bool lenient, LineFinder* finder = nullptr) {
   Pass pass;
-  RecordLines lines(text);
+  RecordLines lines(text, begin, end);
   Record record;
   std::string malformed;
   const LineRules rules{lenient, &pass.forgiven};
@@ -318,7 +318,7 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
     ++pass.read.records;
     if (meaning == RecordMeaning::kEnd) {
       pass.read.endLine = number;
-      pass.read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+      pass.read.afterEnd = lines.Offset();
       break;
     }
     switch (meaning) {
@@ -344,33 +344,43 @@ Pass ReadHexRecords(std::string_view text, ImageBuilder& builder, Addressing add
     }
   }
   pass.addressing = addressing;
-  pass.linesEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+  pass.linesEnd = lines.Offset();
   return pass;
 }
 
-// The addressing that the last address record before `end` sets, or the initial one: what
-// the lines from `end` on start with when every line before it is sound. Such a record
-// starts with ":0200000" (count 02, offset 0000, type 02 or 04); whether the line is one
-// is ReadRecord's to say.
-Addressing AddressingBefore(std::string_view text, std::size_t end, bool lenient) {
+// The addressing that the last address record before `end`, where a line starts, sets, or
+// the initial one: what the lines from `end` on start with when every line before it is
+// sound. Such a record starts with ":0200000" (count 02, offset 0000, type 02 or 04);
+// whether the line is one is ReadRecord's to say. The text is searched backwards a window
+// at a time, each with the character before it, which tells whether a match starts a line.
+Addressing AddressingBefore(const TextSource& text, std::size_t end, bool lenient) {
+  constexpr std::string_view kStart = ":0200000";
+  constexpr std::size_t kWindow = std::size_t{64} << 10;
+  std::vector<char> block;
   Record record;
   std::string malformed;
-  for (std::size_t at = end; at > 0;) {
-    const std::size_t found = text.rfind(":0200000", at - 1);
-    if (found == std::string_view::npos) break;
-    if (found == 0 || text[found - 1] == '\n' || text[found - 1] == '\r') {
-      RecordLines line(text.substr(found, end - found));
-      const RecordMeaning meaning = ReadRecord(line, record, malformed, {lenient, nullptr});
-      if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
+  for (std::size_t windowEnd = end; windowEnd > 0;) {
+    const std::size_t windowStart = windowEnd > kWindow ? windowEnd - kWindow : 0;
+    const std::size_t viewStart = windowStart > 0 ? windowStart - 1 : 0;
+    const std::string_view view = text.Read(viewStart, std::min(end, windowEnd + kStart.size() - 1) - viewStart, block);
+    for (std::size_t at = windowEnd - viewStart; at > windowStart - viewStart;) {
+      const std::size_t found = view.rfind(kStart, at - 1);
+      if (found == std::string_view::npos || found < windowStart - viewStart) break;
+      if (viewStart + found == 0 || view[found - 1] == '\n' || view[found - 1] == '\r') {
+        RecordLines line(text, viewStart + found, end);
+        const RecordMeaning meaning = ReadRecord(line, record, malformed, {lenient, nullptr});
+        if (meaning == RecordMeaning::kLinearBase || meaning == RecordMeaning::kSegmentBase) return AddressingOf(record, meaning);
+      }
+      at = found;
     }
-    at = found;
+    windowEnd = windowStart;
   }
   return {};
 }
 
 // The second pass's outcome as part of the whole text, whose first `lines` lines the
 // first pass read.
-void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
+void AppendPass(Pass& whole, const Pass& later) {
   const std::uint64_t lines = whole.read.lines;
   const auto moved = [lines](std::optional<StartRecord> start) {
     if (start) start->line += lines;
@@ -398,10 +408,10 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
   whole.forgiven += later.forgiven;
   if (later.read.endLine) {
     whole.read.endLine = *later.read.endLine + lines;
-    whole.read.afterEnd = later.read.afterEnd + offset;
+    whole.read.afterEnd = later.read.afterEnd;
   }
   whole.addressing = later.addressing;
-  whole.linesEnd = later.linesEnd + offset;
+  whole.linesEnd = later.linesEnd;
 }
 
 // A large text read as two halves on two threads. The second half starts from the
@@ -410,9 +420,9 @@ void AppendPass(Pass& whole, const Pass& later, std::size_t offset) {
 // or a NUL byte ends its lines, the second half does not count; when the first half leaves
 // another addressing all the same, the second is read again from it. So the outcome is
 // always that of reading line by line.
-Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient) {
-  const std::optional<Halves> halves = SplitAtMiddleLine(text);
-  if (!halves) return ReadHexRecords(text, builder, {}, lenient);
+Pass ReadInTwoHalves(const TextSource& text, ImageBuilder& builder, bool lenient) {
+  const std::optional<std::size_t> middle = MiddleLineStart(text);
+  if (!middle) return ReadHexRecords(text, 0, text.size(), builder, {}, lenient);
   struct Second {
     Addressing assumed;
     ImageBuilder builder;
@@ -420,31 +430,32 @@ Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder, bool lenient)
   };
   SecondThread<Second> second([&] {
     Second later;
-    later.builder.Reserve(DataBytesAtMost(halves->second));
-    later.assumed = AddressingBefore(text, halves->first.size(), lenient);
-    later.pass = ReadHexRecords(halves->second, later.builder, later.assumed, lenient);
+    later.builder.Reserve(DataBytesAtMost(text.size() - *middle));
+    later.assumed = AddressingBefore(text, *middle, lenient);
+    later.pass = ReadHexRecords(text, *middle, text.size(), later.builder, later.assumed, lenient);
     return later;
   });
-  Pass pass = ReadHexRecords(halves->first, builder, {}, lenient);
-  if (!pass.result || pass.read.endLine || pass.linesEnd < halves->first.size()) return pass;
+  Pass pass = ReadHexRecords(text, 0, *middle, builder, {}, lenient);
+  if (!pass.result || pass.read.endLine || pass.linesEnd < *middle) return pass;
   Second later = second.Join();
   if (pass.addressing != later.assumed) {
     later.builder = ImageBuilder();
-    later.pass = ReadHexRecords(halves->second, later.builder, pass.addressing, lenient);
+    later.pass = ReadHexRecords(text, *middle, text.size(), later.builder, pass.addressing, lenient);
   }
   builder.Append(std::move(later.builder));
-  AppendPass(pass, later.pass, halves->first.size());
+  AppendPass(pass, later.pass);
   return pass;
 }
 
 }  // namespace
 
-ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
+ReadResult ReadHexText(const TextSource& text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
                        HexLines rules) {
   const bool lenient = rules == HexLines::kLenient;
   ImageBuilder builder;
-  builder.Reserve(DataBytesAtMost(text));
-  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder, lenient) : ReadHexRecords(text, builder, {}, lenient);
+  builder.Reserve(DataBytesAtMost(text.size()));
+  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder, lenient)
+                                           : ReadHexRecords(text, 0, text.size(), builder, {}, lenient);
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kHex, fill, &overwrites);
   if (pass.lastStart) image.SetStartAddress(pass.lastStart->address);
@@ -456,10 +467,16 @@ ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t
   return pass.result;
 }
 
+ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom,
+                       HexLines rules) {
+  return ReadHexText(TextSource(text), image, fill, twoHalvesFrom, rules);
+}
+
 void FindHexLines(std::string_view text, LineFinder& finder) {
   ImageBuilder builder;
   // Leniently: a text the rules allow reads the same, and one read leniently finds its lines.
-  ReadHexRecords(text.substr(0, std::min(text.size(), text.find('\0'))), builder, {}, true, &finder);
+  const TextSource lines(text.substr(0, std::min(text.size(), text.find('\0'))));
+  ReadHexRecords(lines, 0, lines.size(), builder, {}, true, &finder);
 }
 
 ReadResult LoadHexFile(const std::string& fileName, FirmwareImage& image, std::uint8_t fill) {

@@ -8,6 +8,7 @@
 #include "image/firmware_image.h"
 #include "image/line_finder.h"
 #include "image/read_result.h"
+#include "image/text_source.h"
 #include "image/two_halves.h"
 
 namespace duomira::image {
@@ -32,6 +33,8 @@ enum class HexLines { kAsSpecified, kLenient };
 // earlier ones defined and, read leniently, of what it forgave. A text of twoHalvesFrom
 // bytes or more is read as two halves at once, to exactly the result of reading it line by
 // line.
+ReadResult ReadHexText(const TextSource& text, FirmwareImage& image, std::uint8_t fill,
+                       std::size_t twoHalvesFrom = kTwoHalvesFrom, HexLines rules = HexLines::kAsSpecified);
 ReadResult ReadHexText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom = kTwoHalvesFrom,
                        HexLines rules = HexLines::kAsSpecified);
 

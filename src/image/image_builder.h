@@ -25,8 +25,8 @@ struct Overwrites {
 std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites);
 
 // The most data bytes a text of records can hold: two hexadecimal digits each.
-inline std::size_t DataBytesAtMost(std::string_view text) {
-  return std::min(text.size() / 2, platform::ByteBuffer::kMaxSize);
+inline std::size_t DataBytesAtMost(std::size_t textSize) {
+  return std::min(textSize / 2, platform::ByteBuffer::kMaxSize);
 }
 
 // Gathers the data of records, in file order, into an image. Records nearly always come in

@@ -6,32 +6,37 @@
 #include "image/format_table.h"
 #include "image/hex_number.h"
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 namespace duomira::image {
 namespace {
 
 // The format the block asks for, else the one its file's extension names if it can be
-// read, else the one its content shows.
-const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
-  if (block.format) return FormatOf(*block.format);
+// read; nullptr when neither names one.
+const FormatEntry* NamedFormat(const FileBlock& block) {
+  if (block.format) return &FormatOf(*block.format);
   const FormatEntry* named = FormatByExtension(block.fileName);
-  if (named != nullptr && named->readable()) return *named;
-  return FormatByContent(content);
+  return named != nullptr && named->readable() ? named : nullptr;
+}
+
+// The format named for the block, else the one its content shows.
+const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uint8_t> content) {
+  const FormatEntry* named = NamedFormat(block);
+  return named != nullptr ? *named : FormatByContent(content);
 }
 
 // A format of records, sections or segments: only the addresses they give are defined, the
-// fill stands for the others.
-std::optional<LoadedImage> LoadRecords(const FileBlock& block, const FormatEntry& format, const platform::ByteBuffer& content,
-                                       platform::MessageSink& sink) {
+// fill stands for the others. read(image, fill) reads the file into the image.
+template <class Read>
+std::optional<LoadedImage> LoadRecords(const FileBlock& block, Read&& readInto, platform::MessageSink& sink) {
   const std::optional<std::uint8_t> fill = ParseFill(block.fillText);
   if (!fill) {
     sink.ShowMessage(BadFillMessage(block.label));
     return std::nullopt;
   }
   LoadedImage loaded;
-  const ReadResult read =
-      ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, loaded, *fill, block.options); });
+  const ReadResult read = readInto(loaded, *fill);
   if (!read) {
     sink.ShowMessage(UnreadableFileMessage(block.label), DetailLine(block.fileName, *read.failure()));
     return std::nullopt;
@@ -81,13 +86,28 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
     sink.ShowMessage(FileMissingMessage(block.label), platform::MissingFileDetail(block.fileName));
     return std::nullopt;
   }
+  // A large text of records is read a block at a time where it would be read whole.
+  const FormatEntry* named = NamedFormat(block);
+  if (named != nullptr && named->readText != nullptr) {
+    const platform::RegularFile file(block.fileName);
+    if (const std::uint64_t size = file.Size(); size >= platform::kHugePagesFrom && size <= SIZE_MAX) {
+      const TextSource text(file, static_cast<std::size_t>(size));
+      return LoadRecords(
+          block, [&](FirmwareImage& image, std::uint8_t fill) { return named->readText(text, image, fill, block.options); }, sink);
+    }
+  }
   return LoadImageContent(block, platform::LoadWholeFile(block.fileName), sink);
 }
 
 std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {
   const FormatEntry& format = ChooseFormat(block, content.bytes());
   if (format.format == FileFormat::kBin) return LoadBin(block, std::move(content), sink);
-  return LoadRecords(block, format, content, sink);
+  return LoadRecords(
+      block,
+      [&](FirmwareImage& image, std::uint8_t fill) {
+        return ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, fill, block.options); });
+      },
+      sink);
 }
 
 }  // namespace duomira::image

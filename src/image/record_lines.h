@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
+#include "image/text_source.h"
 #include "platform/text_lines.h"
 
 namespace duomira::image {
 
-// The lines of a record text, as platform::LineReader walks them, a chunk of some 64 KiB
-// after another, each ending after a line feed (which always ends a line). The reader first
-// looks for the NUL that ends a text: over a chunk that costs next to nothing, as the chunk
-// is then in the cache for the lines read from it, where over a text of tens of MiB it would
-// be a pass of its own through memory.
+// The lines of a stretch of a record text, as platform::LineReader walks them, a chunk of
+// up to 128 KiB after another, each ending after a line feed (which always ends a line) or
+// at the stretch's end. The reader first looks for the NUL that ends a text: over a chunk
+// that costs next to nothing, as the chunk is then in the cache for the lines read from it,
+// where over a text of tens of MiB it would be a pass of its own through memory. A chunk of
+// a file is read into a buffer of the walk's own, which stays in the cache for the next.
 class RecordLines {
  public:
-  explicit RecordLines(std::string_view text) : rest_(text), lines_({}), chunkEnd_(nullptr) { NextChunk(); }
+  // The lines from `begin`, where a line starts, up to `end`, where one ends.
+  RecordLines(const TextSource& text, std::size_t begin, std::size_t end) : text_(text), next_(begin), end_(end) { ReadChunk(); }
 
   // The text from the next line on, to the end of its chunk; empty when the lines ran out.
   std::string_view Remaining() {
@@ -26,26 +30,46 @@ class RecordLines {
   bool Next(std::string_view& line) { return !Remaining().empty() && lines_.Next(line); }
   // Passes over the next line, `length` characters that hold no break, and its break.
   void SkipLine(std::size_t length) { lines_.SkipLine(length); }
+  // Where in the text the next line starts (the NUL that ended the lines, if one did).
+  std::size_t Offset() const { return chunkStart_ + static_cast<std::size_t>(lines_.Remaining().data() - chunk_.data()); }
 
  private:
-  static constexpr std::size_t kChunk = std::size_t{64} << 10;
+  static constexpr std::size_t kChunk = std::size_t{128} << 10;
 
   void NextChunk() {
     // A NUL that ended the lines of the chunk before its end ends the text.
-    if (lines_.Remaining().data() != chunkEnd_ || rest_.empty()) {
+    if (lines_.Remaining().data() != chunk_.data() + chunk_.size() || next_ == end_) {
       ended_ = true;
       return;
     }
-    const std::size_t lineFeed = rest_.find('\n', std::min(kChunk, rest_.size()) - 1);
-    const std::size_t cut = lineFeed == std::string_view::npos ? rest_.size() : lineFeed + 1;
-    lines_ = platform::LineReader(rest_.substr(0, cut));
-    chunkEnd_ = rest_.data() + cut;
-    rest_.remove_prefix(cut);
+    ReadChunk();
   }
 
-  std::string_view rest_;  // the text after the chunk
-  platform::LineReader lines_;
-  const char* chunkEnd_;
+  // Takes the lines from next_ on up to the last line feed of a chunk, or to the end.
+  void ReadChunk() {
+    for (std::size_t length = kChunk;; length *= 2) {
+      const std::string_view read = text_.Read(next_, std::min(length, end_ - next_), buffer_);
+      std::size_t cut = read.size();
+      if (next_ + read.size() < end_) {
+        const std::size_t lineFeed = read.rfind('\n');
+        if (lineFeed == std::string_view::npos) continue;  // a line longer than the chunk
+        cut = lineFeed + 1;
+      }
+      chunk_ = read.substr(0, cut);
+      chunkStart_ = next_;
+      next_ += cut;
+      lines_ = platform::LineReader(chunk_);
+      return;
+    }
+  }
+
+  const TextSource& text_;
+  std::size_t next_;  // where the next chunk starts
+  std::size_t end_;
+  std::vector<char> buffer_;  // a file's chunk
+  std::string_view chunk_;
+  std::size_t chunkStart_ = 0;
+  platform::LineReader lines_{{}};
   bool ended_ = false;
 };
 

@@ -1,15 +1,16 @@
 #include "image/record_text_end.h"
 
 #include <string>
+#include <vector>
 
-#include "platform/text_lines.h"
+#include "image/record_lines.h"
 
 namespace duomira::image {
 namespace {
 
-// Lines that hold more than blanks and tabs.
-std::uint64_t NonEmptyLines(std::string_view text) {
-  platform::LineReader lines(text);
+// Lines from `begin` on that hold more than blanks and tabs.
+std::uint64_t NonEmptyLines(const TextSource& text, std::size_t begin) {
+  RecordLines lines(text, begin, text.size());
   std::uint64_t count = 0;
   for (std::string_view line; lines.Next(line);) count += line.find_first_not_of(" \t") != std::string_view::npos;
   return count;
@@ -24,9 +25,9 @@ std::string Offset(std::size_t offset) {
 
 }  // namespace
 
-void JudgeTextEnd(std::string_view text, const RecordLinesRead& read, std::string_view endRecord, ReadResult& result) {
+void JudgeTextEnd(const TextSource& text, const RecordLinesRead& read, std::string_view endRecord, ReadResult& result) {
   if (read.endLine) {
-    if (const std::uint64_t unread = NonEmptyLines(text.substr(read.afterEnd)); unread != 0) {
+    if (const std::uint64_t unread = NonEmptyLines(text, read.afterEnd); unread != 0) {
       result.Warn({read.endLine, std::string(endRecord) + " ends the file; " + CountOf(unread, "non-empty line") + " after it " +
                                      (unread == 1 ? "is" : "are") + " not read"});
     }
@@ -36,11 +37,13 @@ void JudgeTextEnd(std::string_view text, const RecordLinesRead& read, std::strin
     result.Fail({std::nullopt, "no records"});
     return;
   }
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+  if (const std::optional<std::size_t> nul = FindFrom(text, 0, '\0')) {
     // The NUL lies on the line after the last one read when a break comes right before it.
-    const bool lineStart = nul == 0 || text[nul - 1] == '\n' || text[nul - 1] == '\r';
+    std::vector<char> block;
+    const char before = *nul == 0 ? '\n' : text.Read(*nul - 1, 1, block).front();
+    const bool lineStart = before == '\n' || before == '\r';
     result.Fail(
-        {read.lines + (lineStart ? 1 : 0), "a NUL byte at offset " + Offset(nul) + " ends the text before an end record"});
+        {read.lines + (lineStart ? 1 : 0), "a NUL byte at offset " + Offset(*nul) + " ends the text before an end record"});
     return;
   }
   result.Warn({std::nullopt, "no end record; the file may be cut short"});

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/read_result.h"
+#include "image/text_source.h"
 
 namespace duomira::image {
 
@@ -25,6 +26,6 @@ struct RecordLinesRead {
 // out before an end record warns that it may be cut short; one with non-empty lines after
 // its end record warns that they are not read, on the line of `endRecord` (a noun phrase:
 // "this record of count 0").
-void JudgeTextEnd(std::string_view text, const RecordLinesRead& read, std::string_view endRecord, ReadResult& result);
+void JudgeTextEnd(const TextSource& text, const RecordLinesRead& read, std::string_view endRecord, ReadResult& result);
 
 }  // namespace duomira::image

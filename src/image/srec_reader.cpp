@@ -171,16 +171,17 @@ struct Stretch {
   bool stopsAtCountRecord = false;
 };
 
-// Reads the lines of `text` into the builder up to an end record or the first malformed
-// line (and, as `stretch` says, a count record), counting lines from 1; tells the finder,
-// if any, where each record's bytes lie.
-Pass ReadSrecRecords(std::string_view text, ImageBuilder& builder, Stretch stretch, LineFinder* finder = nullptr) {
+// Reads the lines of the text from `begin` to `end` into the builder up to an end record or
+// the first malformed line (and, as `stretch` says, a count record), counting lines from 1;
+// tells the finder, if any, where each record's bytes lie.
+Pass ReadSrecRecords(const TextSource& text, std::size_t begin, std::size_t end, ImageBuilder& builder, Stretch stretch,
+                     LineFinder* finder = nullptr) {
   Pass pass;
-  RecordLines lines(text);
+  RecordLines lines(text, begin, end);
   Record record;
   std::string malformed;
   for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {
-    const std::size_t lineStart = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+    const std::size_t lineStart = lines.Offset();
     const LineKind kind = ReadRecord(lines, record, malformed);
     const bool countRecord = kind == LineKind::kRecord && (record.type == 5 || record.type == 6);
     if (countRecord && stretch.stopsAtCountRecord) {
@@ -199,7 +200,7 @@ Pass ReadSrecRecords(std::string_view text, ImageBuilder& builder, Stretch stret
       // The end record's field is the start address; 0 is how a file without one ends.
       if (const std::uint32_t start = record.Field(addressBytes); start != 0) pass.startAddress = start;
       pass.read.endLine = number;
-      pass.read.afterEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+      pass.read.afterEnd = lines.Offset();
       pass.endRecord = "this " + TypeName(record) + " record";
       return pass;
     }
@@ -213,63 +214,62 @@ Pass ReadSrecRecords(std::string_view text, ImageBuilder& builder, Stretch stret
       }
     }
   }
-  pass.linesEnd = static_cast<std::size_t>(lines.Remaining().data() - text.data());
+  pass.linesEnd = lines.Offset();
   return pass;
 }
 
-// The outcome of a later pass, over the text from `offset` on, as part of the whole, whose
-// first lines the passes so far read.
-void AppendPass(Pass& whole, Pass later, std::size_t offset) {
+// The outcome of a later pass as part of the whole, whose first lines the passes so far
+// read.
+void AppendPass(Pass& whole, Pass later) {
   const std::uint64_t lines = whole.read.lines;
   if (const auto& failure = later.result.failure()) whole.result.Fail({*failure->line + lines, failure->reason});
   whole.read.lines += later.read.lines;
   whole.read.records += later.read.records;
   if (later.read.endLine) {
     whole.read.endLine = *later.read.endLine + lines;
-    whole.read.afterEnd = later.read.afterEnd + offset;
+    whole.read.afterEnd = later.read.afterEnd;
     whole.endRecord = std::move(later.endRecord);
   }
   if (later.startAddress) whole.startAddress = later.startAddress;
   whole.dataRecords += later.dataRecords;
-  whole.linesEnd = later.linesEnd + offset;
-  whole.countRecordAt = later.countRecordAt ? std::optional(*later.countRecordAt + offset) : std::nullopt;
+  whole.linesEnd = later.linesEnd;
+  whole.countRecordAt = later.countRecordAt;
 }
 
 // A large text read as two halves on two threads. The second half is read up to its first
 // count record, which needs the number of data records before it; when the first half ends
 // without a failure, an end record or a NUL byte, the rest is read after it, with that
 // number known. So the outcome is always that of reading line by line.
-Pass ReadInTwoHalves(std::string_view text, ImageBuilder& builder) {
-  const std::optional<Halves> halves = SplitAtMiddleLine(text);
-  if (!halves) return ReadSrecRecords(text, builder, {});
+Pass ReadInTwoHalves(const TextSource& text, ImageBuilder& builder) {
+  const std::optional<std::size_t> middle = MiddleLineStart(text);
+  if (!middle) return ReadSrecRecords(text, 0, text.size(), builder, {});
   struct Second {
     ImageBuilder builder;
     Pass pass;
   };
-  SecondThread<Second> second([&halves] {
+  SecondThread<Second> second([&text, &middle] {
     Second later;
-    later.builder.Reserve(DataBytesAtMost(halves->second));
-    later.pass = ReadSrecRecords(halves->second, later.builder, {0, true});
+    later.builder.Reserve(DataBytesAtMost(text.size() - *middle));
+    later.pass = ReadSrecRecords(text, *middle, text.size(), later.builder, {0, true});
     return later;
   });
-  Pass pass = ReadSrecRecords(halves->first, builder, {});
-  if (!pass.result || pass.read.endLine || pass.linesEnd < halves->first.size()) return pass;
+  Pass pass = ReadSrecRecords(text, 0, *middle, builder, {});
+  if (!pass.result || pass.read.endLine || pass.linesEnd < *middle) return pass;
   Second later = second.Join();
   builder.Append(std::move(later.builder));
-  AppendPass(pass, std::move(later.pass), halves->first.size());
+  AppendPass(pass, std::move(later.pass));
   if (pass.result && pass.countRecordAt) {
-    const std::size_t rest = *pass.countRecordAt;
-    AppendPass(pass, ReadSrecRecords(text.substr(rest), builder, {pass.dataRecords, false}), rest);
+    AppendPass(pass, ReadSrecRecords(text, *pass.countRecordAt, text.size(), builder, {pass.dataRecords, false}));
   }
   return pass;
 }
 
 }  // namespace
 
-ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
+ReadResult ReadSrecText(const TextSource& text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
   ImageBuilder builder;
-  builder.Reserve(DataBytesAtMost(text));
-  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadSrecRecords(text, builder, {});
+  builder.Reserve(DataBytesAtMost(text.size()));
+  Pass pass = text.size() >= twoHalvesFrom ? ReadInTwoHalves(text, builder) : ReadSrecRecords(text, 0, text.size(), builder, {});
   Overwrites overwrites;
   image = std::move(builder).Build(FileFormat::kSrec, fill, &overwrites);
   image.SetStartAddress(pass.startAddress);
@@ -280,9 +280,14 @@ ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_
   return pass.result;
 }
 
+ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill, std::size_t twoHalvesFrom) {
+  return ReadSrecText(TextSource(text), image, fill, twoHalvesFrom);
+}
+
 void FindSrecLines(std::string_view text, LineFinder& finder) {
   ImageBuilder builder;
-  ReadSrecRecords(text, builder, {}, &finder);
+  const TextSource lines(text);
+  ReadSrecRecords(lines, 0, lines.size(), builder, {}, &finder);
 }
 
 }  // namespace duomira::image

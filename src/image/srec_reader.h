@@ -25,6 +25,8 @@ namespace duomira::image {
 // lines after it and of records that change bytes earlier ones defined. A text of
 // twoHalvesFrom bytes or more is read as two halves at once, to exactly the result of
 // reading it line by line.
+ReadResult ReadSrecText(const TextSource& text, FirmwareImage& image, std::uint8_t fill,
+                        std::size_t twoHalvesFrom = kTwoHalvesFrom);
 ReadResult ReadSrecText(std::string_view text, FirmwareImage& image, std::uint8_t fill,
                         std::size_t twoHalvesFrom = kTwoHalvesFrom);
 

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
-#include <string_view>
 #include <thread>
 #include <utility>
 
+#include "image/text_source.h"
 #include "platform/cancellation.h"
 
 namespace duomira::image {
@@ -15,18 +15,13 @@ namespace duomira::image {
 // second thread would cost more than it saves.
 inline constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
 
-// A record text cut in two where a line starts.
-struct Halves {
-  std::string_view first;
-  std::string_view second;
-};
-
-// The text cut after the first line feed from its middle on, which always ends a line (a
-// CR before it is the same break); nullopt when there is none.
-inline std::optional<Halves> SplitAtMiddleLine(std::string_view text) {
-  const std::size_t lineFeed = text.find('\n', text.size() / 2);
-  if (lineFeed == std::string_view::npos) return std::nullopt;
-  return Halves{text.substr(0, lineFeed + 1), text.substr(lineFeed + 1)};
+// Where the line after the first line feed from the text's middle on starts: the first
+// half ends there, as a line feed always ends a line (a CR before it is the same break);
+// nullopt when there is none.
+inline std::optional<std::size_t> MiddleLineStart(const TextSource& text) {
+  const std::optional<std::size_t> lineFeed = FindFrom(text, text.size() / 2, '\n');
+  if (!lineFeed) return std::nullopt;
+  return *lineFeed + 1;
 }
 
 // Runs work, a function that returns a Result, on a second thread that the caller's stop

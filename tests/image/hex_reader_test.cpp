@@ -30,6 +30,10 @@ using test::Sequence;
 using test::Defined;
 using test::RunsOf;
 
+ReadResult ReadHex(const TextSource& text, FirmwareImage& image, std::size_t twoHalvesFrom) {
+  return ReadHexText(text, image, 0, twoHalvesFrom);
+}
+
 struct ResultCase {
   const char* name;
   std::string text;
@@ -382,7 +386,7 @@ TEST(HexReaderTest, LargeTextsReadAsLineByLine) {
   expected[0x100] = expected[0x101] = 0xEE;
   {
     FirmwareImage image;
-    ASSERT_TRUE(ReadHexText(HexText(lines), image, 0));
+    ASSERT_TRUE(test::ExpectFileReadsAsText(HexText(lines), image, kTwoHalvesFrom, ReadHex, "sound"));
     EXPECT_EQ(RunsOf(image), (test::Runs{{kStart, expected}}));
   }
   const auto withLine = [&lines](std::size_t index, const std::string& line) {
@@ -395,7 +399,7 @@ TEST(HexReaderTest, LargeTextsReadAsLineByLine) {
     // A bad checksum late in the second half: its line number counts the first half's lines,
     // and the records before it are all there.
     FirmwareImage image;
-    const ReadResult read = ReadHexText(withLine(late, ":0100000000FE"), image, 0);
+    const ReadResult read = test::ExpectFileReadsAsText(withLine(late, ":0100000000FE"), image, kTwoHalvesFrom, ReadHex, "late");
     ASSERT_FALSE(read);
     EXPECT_EQ(read.failure()->line, late + 1);
     const std::size_t before =
@@ -458,7 +462,7 @@ TEST(HexReaderTest, TheSecondHalfStartsFromAnAddressRecordWithPairsAfterItsCheck
   const std::string text = half(0, 0, low) + LinearAddressRecord(0x0800) + "00\r\n" + half(0x0800, 7, high) + kEndRecord;
   ASSERT_GE(text.size(), std::size_t{8} << 20);
   FirmwareImage image;
-  const ReadResult read = ReadHexText(text, image, 0);
+  const ReadResult read = test::ExpectFileReadsAsText(text, image, kTwoHalvesFrom, ReadHex, "pairs after the checksum");
   ASSERT_TRUE(read);
   EXPECT_TRUE(read.warnings().empty());
   EXPECT_EQ(RunsOf(image), (test::Runs{{0, low}, {0x08000000, high}}));
@@ -518,12 +522,13 @@ TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
        HexText({kRecord, kRecord, kRecord}) + "\0"s + HexText({kEndRecord}),
        LoadFailure{4, "a NUL byte at offset 57 (0x39) ends the text before an end record"},
        {}},
+      // A file is read a chunk of 128 KiB at a time, each ending after a line feed.
+      {"ALineLongerThanAChunk",
+       HexText({DataRecord(0, {1}) + std::string(300'000, '0'), kEndRecord, DataRecord(1, {2})}),
+       std::nullopt,
+       {{2, "this record of count 0 ends the file; 1 non-empty line after it is not read"}}},
   };
-  for (const auto& c : cases) {
-    test::ExpectSplitReadsAsLineByLine(c, [](std::string_view text, FirmwareImage& image, std::size_t twoHalvesFrom) {
-      return ReadHexText(text, image, 0, twoHalvesFrom);
-    });
-  }
+  for (const auto& c : cases) test::ExpectSplitReadsAsLineByLine(c, ReadHex);
 }
 
 // Start segment (03: CS * 16 + IP) and start linear (05) address records give the image's

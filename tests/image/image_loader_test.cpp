@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/page_memory.h"
 #include "platform/platform_error.h"
 #include "support/container_files.h"
 #include "support/elf_files.h"
@@ -313,6 +314,55 @@ TEST_F(ImageLoaderTest, AFileThatCannotBeReadIsAPlatformError) {
     }
   }
   EXPECT_TRUE(sink.messages.empty());
+}
+
+// A text of records as large as those read a block at a time from the file loads as the
+// same content read already does: image, warnings, and a failure's message and detail.
+TEST_F(ImageLoaderTest, LargeTextsOfRecordsLoadAsTheirContentDoes) {
+  std::vector<std::string> hexLines;
+  std::string srecText;
+  for (std::uint32_t k = 0; k < 100'000; ++k) {
+    const std::vector<std::uint8_t> data = test::Sequence(static_cast<std::uint8_t>(k), 16);
+    hexLines.push_back(test::DataRecord(static_cast<std::uint16_t>(16 * k), data));
+    srecText += test::SrecRecord(3, 16 * k, data) + "\r\n";
+  }
+  std::vector<std::string> badHex = hexLines;
+  badHex[99'990] = ":0100000000FE";
+  std::vector<std::string> lowerCase = hexLines;
+  lowerCase[70'000] = ":0100000001fe";
+  const struct {
+    const char* name;
+    std::string text;
+    bool lenient;
+    bool loads;
+  } cases[] = {
+      {"sound.hex", test::HexText(hexLines) + test::kEndRecord + "\r\n", false, true},
+      {"no-end.hex", test::HexText(hexLines), false, true},
+      {"bad.hex", test::HexText(badHex), false, false},
+      {"lower-case.hex", test::HexText(lowerCase), false, false},
+      {"lower-case-read-leniently.hex", test::HexText(lowerCase), true, true},
+      {"sound.s37", srecText + test::SrecRecord(7, 0, {}) + "\r\n", false, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GE(c.text.size(), platform::kHugePagesFrom) << c.name;
+    FileBlock block{"文件1", dir.Write(c.name, c.text), std::nullopt, "FF", "0", false, {}};
+    block.options.lenientHex = c.lenient;
+    platform::ByteBuffer content;
+    content.resize(c.text.size());
+    std::copy(c.text.begin(), c.text.end(), content.data());
+    RecordingSink contentSink;
+    RecordingSink fileSink;
+    const std::optional<LoadedImage> fromContent = LoadImageContent(block, std::move(content), contentSink);
+    const std::optional<LoadedImage> fromFile = LoadImageFile(block, fileSink);
+    ASSERT_EQ(fromContent.has_value(), c.loads) << c.name;
+    ASSERT_EQ(fromFile.has_value(), c.loads) << c.name;
+    EXPECT_EQ(fileSink.messages, contentSink.messages) << c.name;
+    EXPECT_EQ(fileSink.details, contentSink.details) << c.name;
+    if (!c.loads) continue;
+    EXPECT_EQ(fromFile->warnings, fromContent->warnings) << c.name;
+    EXPECT_EQ(test::RunsOf(*fromFile), test::RunsOf(*fromContent)) << c.name;
+    EXPECT_EQ(fromFile->format(), fromContent->format()) << c.name;
+  }
 }
 
 // What was read already (standard input, a pipe) loads as a file of its name would; a name

@@ -23,6 +23,10 @@ using test::RunsOf;
 using test::Sequence;
 using test::SrecRecord;
 
+ReadResult ReadSrec(const TextSource& text, FirmwareImage& image, std::size_t twoHalvesFrom) {
+  return ReadSrecText(text, image, 0, twoHalvesFrom);
+}
+
 const std::string kHeader = SrecRecord(0, 0, {'h', 'd', 'r'});
 const std::string kData = SrecRecord(1, 0x0010, {0x01, 0x02, 0x03});  // "S106001001020" "3E3"
 const std::string kEnd = SrecRecord(9, 0, {});                        // "S9030000FC"
@@ -287,11 +291,7 @@ TEST(SrecReaderTest, TwoHalvesReadAsLineByLine) {
        {{std::nullopt, "later records give 1 byte other values than earlier ones did, in 1 range: 00000011"}}},
       {"NoEndRecord", FirstHalfEndingWith({kData}, kOther, {kData}), std::nullopt, {kNoEnd}},
   };
-  for (const auto& c : cases) {
-    test::ExpectSplitReadsAsLineByLine(c, [](std::string_view text, FirmwareImage& image, std::size_t twoHalvesFrom) {
-      return ReadSrecText(text, image, 0, twoHalvesFrom);
-    });
-  }
+  for (const auto& c : cases) test::ExpectSplitReadsAsLineByLine(c, ReadSrec);
 }
 
 // A text of several MiB, as the loader reads it in two halves: the image, the count record
@@ -312,12 +312,13 @@ TEST(SrecReaderTest, LargeTextsReadAsLineByLine) {
   };
   ASSERT_GE(text(0, 0).size(), kTwoHalvesFrom);
   FirmwareImage image;
-  const ReadResult read = ReadSrecText(text(kRecords, 0), image, 0);
+  const ReadResult read = test::ExpectFileReadsAsText(text(kRecords, 0), image, kTwoHalvesFrom, ReadSrec, "sound");
   ASSERT_TRUE(read);
   EXPECT_TRUE(read.warnings().empty());
   EXPECT_EQ(RunsOf(image), (test::Runs{{0x10000, bytes}}));
   EXPECT_EQ(image.startAddress(), 0x10000u);
-  EXPECT_EQ(ReadSrecText(text(kRecords - 1, 0), image, 0).failure()->line, kRecords + 1);
+  EXPECT_EQ(test::ExpectFileReadsAsText(text(kRecords - 1, 0), image, kTwoHalvesFrom, ReadSrec, "miscounted").failure()->line,
+            kRecords + 1);
   EXPECT_EQ(ReadSrecText(text(kRecords, kRecords - 5), image, 0).failure(), At(kRecords - 5, "the record has no count"));
 }
 
