@@ -1,6 +1,7 @@
 #include "platform/byte_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -62,12 +63,16 @@ void ByteBuffer::reserve(std::size_t newCapacity) {
   // fresh ones instead, copying the little it holds, or all its growth would cost a fault
   // per 4 KiB (a report of a million differences: 1,000 faults more).
   const bool intoHugePages = ownMemory && capacity_ < kHugePagesFrom && pages >= kHugePagesFrom;
-  void* grown = ownMemory && !intoHugePages ? GrowPages(bytes_, capacity_, pages) : AllocatePages(pages);
+  void* grown = ownMemory && !intoHugePages ? GrowPages(bytes_, capacity_, pages) : nullptr;
+  // Pages that do not grow where they are move to fresh ones, as a mapped file's bytes do:
+  // FitHugePages may have left them as two mappings, which the system does not grow as one.
+  const bool moved = grown == nullptr;
+  if (moved) grown = AllocatePages(pages);
   if (grown == nullptr) throw PlatformError::OutOfMemory();
-  if (mapping_.data() != nullptr || intoHugePages) {
+  if (moved && bytes_ != nullptr) {
     std::memcpy(grown, bytes_, size_);
     zeroFrom_ = size_;
-    if (intoHugePages) FreePages(bytes_, capacity_);
+    if (ownMemory) FreePages(bytes_, capacity_);
     mapping_ = FileMapping();
   }
   bytes_ = static_cast<std::uint8_t*>(grown);
@@ -103,12 +108,18 @@ void ByteBuffer::Append(ByteBuffer&& later) {
 
 bool ByteBuffer::MovePagesOf(ByteBuffer& later) {
   if (bytes_ == nullptr || MapsFile() || later.MapsFile()) return false;
-  // Later's pages go where this buffer's last page starts; the bytes of ours on that page
-  // go in front of later's, which move up by as many to make room.
-  const std::size_t kept = size_ % RoundToPages(1);
+  // Later's pages go where they line up with its bytes behind ours, moved to the same place
+  // within a page, a huge one included: a huge page moved elsewhere within one is split
+  // into 4 KiB pages, and writing 16 MiB of such pages to a file took 25 ms instead of 4
+  // here. The bytes of ours on the first page go in front of later's, which move up by as
+  // many to make room.
+  later.reserve(later.size_ + PageSizeFor(later.capacity_));
+  reserve(size_ + later.capacity_);
+  const std::size_t page = PageSizeFor(later.capacity_);
+  const std::size_t kept =
+      (reinterpret_cast<std::uintptr_t>(bytes_ + size_) - reinterpret_cast<std::uintptr_t>(later.bytes_)) % page;
+  if (kept > size_ || later.size_ + kept > later.capacity_) return false;
   const std::size_t at = size_ - kept;
-  if (later.size_ + kept > later.capacity_) return false;
-  reserve(at + later.capacity_);
   std::memmove(later.bytes_ + kept, later.bytes_, later.size_);
   std::memcpy(later.bytes_, bytes_ + at, kept);
   if (!MovePages(later.bytes_, later.capacity_, bytes_ + at)) {

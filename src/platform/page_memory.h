@@ -11,15 +11,19 @@ namespace duomira::platform {
 // a first touch of 2 MiB then costs one fault instead of 512.
 inline constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
 
-// Rounds a size up to whole pages; from kHugePagesFrom on, to whole huge pages where the
-// system gives them on request.
+// The size of the pages a buffer of `size` bytes takes: huge pages from kHugePagesFrom on
+// where the system gives them on request.
+std::size_t PageSizeFor(std::size_t size);
+
+// Rounds a size up to whole pages of PageSizeFor(size).
 std::size_t RoundToPages(std::size_t size);
 
 // `size` (whole pages) zeroed bytes; nullptr when the system has none to give.
 void* AllocatePages(std::size_t size);
 
 // Grows pages from AllocatePages (or an earlier GrowPages) to newSize bytes, keeping the
-// first oldSize and zeroing the rest; nullptr, with the old pages kept, when memory runs out.
+// first oldSize and zeroing the rest; nullptr, with the old pages kept, when memory runs out
+// or the pages cannot grow where they are (FitHugePages may have left them as two parts).
 void* GrowPages(void* pages, std::size_t oldSize, std::size_t newSize);
 
 void FreePages(void* pages, std::size_t size);

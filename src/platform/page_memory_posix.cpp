@@ -8,11 +8,15 @@
 
 namespace duomira::platform {
 
+std::size_t PageSizeFor(std::size_t size) {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size >= kHugePagesFrom ? std::size_t{2} << 20 : page;
+}
+
 std::size_t RoundToPages(std::size_t size) {
   // A buffer that asks for huge pages ends on one: its last part would otherwise take
   // 4 KiB pages, up to 511 faults more (the system places such buffers on a huge page).
-  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t unit = size >= kHugePagesFrom ? std::size_t{2} << 20 : page;
+  const std::size_t unit = PageSizeFor(size);
   return (size + unit - 1) / unit * unit;
 }
 
@@ -48,7 +52,21 @@ void FitHugePages(void* pages, std::size_t size, std::size_t used) {
 }
 
 bool MovePages(void* from, std::size_t size, void* to) {
-  return ::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED;
+  if (::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED) return true;
+  // FitHugePages may have left the pages as two mappings, split where a huge page starts,
+  // which mremap does not take as one: then a huge page at a time. Only the first move can
+  // fail for want of memory, with nothing moved yet.
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(from);
+  for (std::uintptr_t piece = start; piece < start + size;) {
+    const std::uintptr_t end = std::min((piece / kHugePage + 1) * kHugePage, start + size);
+    auto* target = static_cast<char*>(to) + (piece - start);
+    if (::mremap(reinterpret_cast<void*>(piece), end - piece, end - piece, MREMAP_MAYMOVE | MREMAP_FIXED, target) == MAP_FAILED) {
+      return false;
+    }
+    piece = end;
+  }
+  return true;
 }
 
 void DiscardPages(void* from, std::size_t size) {

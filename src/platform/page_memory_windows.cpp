@@ -7,12 +7,17 @@
 
 namespace duomira::platform {
 
-std::size_t RoundToPages(std::size_t size) {
+std::size_t PageSizeFor(std::size_t) {
   static const std::size_t page = [] {
     SYSTEM_INFO info;
     ::GetSystemInfo(&info);
     return static_cast<std::size_t>(info.dwPageSize);
   }();
+  return page;
+}
+
+std::size_t RoundToPages(std::size_t size) {
+  const std::size_t page = PageSizeFor(size);
   return (size + page - 1) / page * page;
 }
 

@@ -48,6 +48,18 @@ TEST(ByteBufferTest, AppendingKeepsBothBuffersBytes) {
   }
 }
 
+// A buffer whose last huge page its bytes were to fill less than half takes 4 KiB pages
+// there; filled and then grown, it keeps its bytes.
+TEST(ByteBufferTest, ABufferWithoutAHugePageAtItsEndGrows) {
+  ByteBuffer buffer;
+  buffer.reserve((std::size_t{6} << 20) + 100);
+  buffer.resize((std::size_t{6} << 20) + 100);
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 5 + 1);
+  buffer.resize(std::size_t{10} << 20, 0);
+  for (std::size_t i = 0; i < (std::size_t{6} << 20) + 100; ++i) ASSERT_EQ(buffer[i], static_cast<std::uint8_t>(i * 5 + 1)) << i;
+  for (std::size_t i = (std::size_t{6} << 20) + 100; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0) << i;
+}
+
 TEST(ByteBufferTest, MoreThanTheLimitIsOutOfMemory) {
   ByteBuffer buffer;
   buffer.resize(10);
