@@ -33,7 +33,7 @@ using CommandRun = int (*)(const Command& self, const Arguments& arguments, Outp
 // One command of duomira-cli, the one place that says all about it: the help, the manual
 // page, the completion and the parser all come from its entry in the command table.
 struct Command {
-  std::string name;
+  std::string name = {};         // "checksum verify" for a subcommand
   std::string summary = {};      // one line for the list of commands
   std::string description = {};  // paragraphs (separated by an empty line) for its help
   std::vector<Operand> operands = {};

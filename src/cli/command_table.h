@@ -1,6 +1,6 @@
 #pragma once
 
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +12,7 @@ namespace duomira::cli {
 // Every command of duomira-cli with its operands and options: the one place a command's
 // options live. The parser, the help, the manual page and the completion all read it, so
 // adding an option is adding its entry here (and using its value in the command).
-std::span<const Command> Commands();
+std::vector<std::reference_wrapper<const Command>> Commands();
 
 // The command of that name; a subcommand by its full name ("checksum verify").
 const Command* FindCommand(std::string_view name);

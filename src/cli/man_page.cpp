@@ -100,7 +100,7 @@ std::string OptionsSection() {
     }
   }
   roff += ".SS \"Options of every command\"\n";
-  for (const Option& option : Commands().front().options) {
+  for (const Option& option : Commands().front().get().options) {
     if (IsCommonOption(option)) roff += OptionEntry(option);
   }
   return roff;
