@@ -352,15 +352,16 @@ Pass ReadHexRecords(const TextSource& text, std::size_t begin, std::size_t end, 
 // the initial one: what the lines from `end` on start with when every line before it is
 // sound. Such a record starts with ":0200000" (count 02, offset 0000, type 02 or 04);
 // whether the line is one is ReadRecord's to say. The text is searched backwards a window
-// at a time, each with the character before it, which tells whether a match starts a line.
+// at a time, from 4 KiB up to 64 KiB, each with the character before it, which tells
+// whether a match starts a line.
 Addressing AddressingBefore(const TextSource& text, std::size_t end, bool lenient) {
   constexpr std::string_view kStart = ":0200000";
-  constexpr std::size_t kWindow = std::size_t{64} << 10;
-  std::vector<char> block;
+  constexpr std::size_t kLargestWindow = std::size_t{64} << 10;
+  TextBlock block(kLargestWindow + kStart.size());
   Record record;
   std::string malformed;
-  for (std::size_t windowEnd = end; windowEnd > 0;) {
-    const std::size_t windowStart = windowEnd > kWindow ? windowEnd - kWindow : 0;
+  for (std::size_t windowEnd = end, window = std::size_t{4} << 10; windowEnd > 0; window = std::min(2 * window, kLargestWindow)) {
+    const std::size_t windowStart = windowEnd > window ? windowEnd - window : 0;
     const std::size_t viewStart = windowStart > 0 ? windowStart - 1 : 0;
     const std::string_view view = text.Read(viewStart, std::min(end, windowEnd + kStart.size() - 1) - viewStart, block);
     for (std::size_t at = windowEnd - viewStart; at > windowStart - viewStart;) {

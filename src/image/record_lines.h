@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "image/text_source.h"
 #include "platform/text_lines.h"
@@ -11,8 +10,9 @@
 namespace duomira::image {
 
 // The lines of a stretch of a record text, as platform::LineReader walks them, a chunk of
-// up to 128 KiB after another, each ending after a line feed (which always ends a line) or
-// at the stretch's end. The reader first looks for the NUL that ends a text: over a chunk
+// 4 KiB, then twice as much each time up to 128 KiB, after another, each ending after a
+// line feed (which always ends a line) or at the stretch's end: a walk over a line or two
+// reads a page. The reader first looks for the NUL that ends a text: over a chunk
 // that costs next to nothing, as the chunk is then in the cache for the lines read from it,
 // where over a text of tens of MiB it would be a pass of its own through memory. A chunk of
 // a file is read into a buffer of the walk's own, which stays in the cache for the next.
@@ -34,6 +34,7 @@ class RecordLines {
   std::size_t Offset() const { return chunkStart_ + static_cast<std::size_t>(lines_.Remaining().data() - chunk_.data()); }
 
  private:
+  static constexpr std::size_t kFirstChunk = std::size_t{4} << 10;
   static constexpr std::size_t kChunk = std::size_t{128} << 10;
 
   void NextChunk() {
@@ -47,7 +48,8 @@ class RecordLines {
 
   // Takes the lines from next_ on up to the last line feed of a chunk, or to the end.
   void ReadChunk() {
-    for (std::size_t length = kChunk;; length *= 2) {
+    const std::size_t chunk = chunk_.empty() ? kFirstChunk : std::min(2 * chunk_.size(), kChunk);
+    for (std::size_t length = chunk;; length *= 2) {
       const std::string_view read = text_.Read(next_, std::min(length, end_ - next_), buffer_);
       std::size_t cut = read.size();
       if (next_ + read.size() < end_) {
@@ -66,7 +68,7 @@ class RecordLines {
   const TextSource& text_;
   std::size_t next_;  // where the next chunk starts
   std::size_t end_;
-  std::vector<char> buffer_;  // a file's chunk
+  TextBlock buffer_{kChunk};  // a file's chunk
   std::string_view chunk_;
   std::size_t chunkStart_ = 0;
   platform::LineReader lines_{{}};

@@ -1,7 +1,6 @@
 #include "image/record_text_end.h"
 
 #include <string>
-#include <vector>
 
 #include "image/record_lines.h"
 
@@ -39,7 +38,7 @@ void JudgeTextEnd(const TextSource& text, const RecordLinesRead& read, std::stri
   }
   if (const std::optional<std::size_t> nul = FindFrom(text, 0, '\0')) {
     // The NUL lies on the line after the last one read when a break comes right before it.
-    std::vector<char> block;
+    TextBlock block(1);
     const char before = *nul == 0 ? '\n' : text.Read(*nul - 1, 1, block).front();
     const bool lineStart = before == '\n' || before == '\r';
     result.Fail(

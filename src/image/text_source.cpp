@@ -8,21 +8,22 @@
 
 namespace duomira::image {
 
-std::string_view TextSource::Read(std::size_t offset, std::size_t length, std::vector<char>& block) const {
+std::string_view TextSource::Read(std::size_t offset, std::size_t length, TextBlock& block) const {
   offset = std::min(offset, size_);
   length = std::min(length, size_ - offset);
   if (file_ == nullptr) return text_.substr(offset, length);
-  if (block.size() < length) block.resize(length);
-  const std::size_t got = file_->ReadAt(offset, reinterpret_cast<std::uint8_t*>(block.data()), length);
+  char* room = block.Room(length);
+  const std::size_t got = file_->ReadAt(offset, reinterpret_cast<std::uint8_t*>(room), length);
   if (got != length) throw platform::PlatformError::StreamReadError();
-  return {block.data(), length};
+  return {room, length};
 }
 
 std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, char character) {
-  constexpr std::size_t kBlock = std::size_t{64} << 10;
-  std::vector<char> block;
-  for (std::size_t at = from; at < text.size(); at += kBlock) {
-    const std::string_view part = text.Read(at, kBlock, block);
+  // Blocks from 4 KiB up: what is sought lies near more often than not.
+  constexpr std::size_t kLargest = std::size_t{64} << 10;
+  TextBlock block(kLargest);
+  for (std::size_t at = from, length = std::size_t{4} << 10; at < text.size(); at += length, length = std::min(2 * length, kLargest)) {
+    const std::string_view part = text.Read(at, length, block);
     if (const std::size_t found = part.find(character); found != std::string_view::npos) return at + found;
   }
   return std::nullopt;
