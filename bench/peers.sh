@@ -62,8 +62,13 @@ job() {
       commands+=("${command//$cli/$before}")
     fi
   done
+  local count=${#commands[@]} turn
   for ((round = 0; round < rounds; ++round)); do
-    for i in "${!commands[@]}"; do
+    # Each round starts one command further, so that no command always follows the same
+    # one: right after a command that freed much memory (intelhex: over 1 GB) the system is
+    # still busy taking it back, which the next command pays for, here by up to 20%.
+    for ((turn = 0; turn < count; ++turn)); do
+      i=$(((turn + round) % count))
       [ "${spent[$i]:-0}" -gt "$budget_ns" ] && continue
       sync
       local start end
