@@ -27,7 +27,7 @@ const FormatEntry& ChooseFormat(const FileBlock& block, std::span<const std::uin
 }
 
 // A format of records, sections or segments: only the addresses they give are defined, the
-// fill stands for the others. read(image, fill) reads the file into the image.
+// fill stands for the others. readInto(image, fill) reads the file into the image.
 template <class Read>
 std::optional<LoadedImage> LoadRecords(const FileBlock& block, Read&& readInto, platform::MessageSink& sink) {
   const std::optional<std::uint8_t> fill = ParseFill(block.fillText);
