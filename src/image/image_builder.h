@@ -25,9 +25,7 @@ struct Overwrites {
 std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites);
 
 // The most data bytes a text of records can hold: two hexadecimal digits each.
-inline std::size_t DataBytesAtMost(std::size_t textSize) {
-  return std::min(textSize / 2, platform::ByteBuffer::kMaxSize);
-}
+inline std::size_t DataBytesAtMost(std::size_t textSize) { return std::min(textSize / 2, platform::ByteBuffer::kMaxSize); }
 
 // Gathers the data of records, in file order, into an image. Records nearly always come in
 // ascending address order, each right after the one before: their bytes are then appended

@@ -93,7 +93,8 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
     if (const std::uint64_t size = file.Size(); size >= platform::kHugePagesFrom && size <= SIZE_MAX) {
       const TextSource text(file, static_cast<std::size_t>(size));
       return LoadRecords(
-          block, [&](FirmwareImage& image, std::uint8_t fill) { return named->readText(text, image, fill, block.options); }, sink);
+          block, [&](FirmwareImage& image, std::uint8_t fill) { return named->readText(text, image, fill, block.options); },
+          sink);
     }
   }
   return LoadImageContent(block, platform::LoadWholeFile(block.fileName), sink);
@@ -105,7 +106,8 @@ std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::By
   return LoadRecords(
       block,
       [&](FirmwareImage& image, std::uint8_t fill) {
-        return ReadContent(content, [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, fill, block.options); });
+        return ReadContent(content,
+                           [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, fill, block.options); });
       },
       sink);
 }

@@ -22,7 +22,8 @@ std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, ch
   // Blocks from 4 KiB up: what is sought lies near more often than not.
   constexpr std::size_t kLargest = std::size_t{64} << 10;
   TextBlock block(kLargest);
-  for (std::size_t at = from, length = std::size_t{4} << 10; at < text.size(); at += length, length = std::min(2 * length, kLargest)) {
+  for (std::size_t at = from, length = std::size_t{4} << 10; at < text.size();
+       at += length, length = std::min(2 * length, kLargest)) {
     const std::string_view part = text.Read(at, length, block);
     if (const std::size_t found = part.find(character); found != std::string_view::npos) return at + found;
   }
