@@ -9,10 +9,20 @@
 
 namespace duomira::image {
 
+// Where the last line break of `read`, a part of a longer text, surely ends, or 0 where it
+// holds none: after a line feed, or after a CR that no line feed follows. A CR that ends
+// `read` may be the first half of a CR LF, so it does not count.
+inline std::size_t LastLineBreakEnd(std::string_view read) {
+  if (read.size() < 2) return 0;
+  const std::size_t last = read.find_last_of("\r\n", read.size() - 2);
+  if (last == std::string_view::npos) return 0;
+  return read[last] == '\r' && read[last + 1] == '\n' ? last + 2 : last + 1;
+}
+
 // The lines of a stretch of a record text, as platform::LineReader walks them, a chunk of
 // 4 KiB, then twice as much each time up to 128 KiB, after another, each ending after a
-// line feed (which always ends a line) or at the stretch's end: a walk over a line or two
-// reads a page. The reader first looks for the NUL that ends a text: over a chunk
+// line's break (see LastLineBreakEnd) or at the stretch's end: a walk over a line or two reads
+// a page. The reader first looks for the NUL that ends a text: over a chunk
 // that costs next to nothing, as the chunk is then in the cache for the lines read from it,
 // where over a text of tens of MiB it would be a pass of its own through memory. A chunk of
 // a file is read into a buffer of the walk's own, which stays in the cache for the next.
@@ -53,9 +63,8 @@ class RecordLines {
       const std::string_view read = text_.Read(next_, std::min(length, end_ - next_), buffer_);
       std::size_t cut = read.size();
       if (next_ + read.size() < end_) {
-        const std::size_t lineFeed = read.rfind('\n');
-        if (lineFeed == std::string_view::npos) continue;  // a line longer than the chunk
-        cut = lineFeed + 1;
+        cut = LastLineBreakEnd(read);
+        if (cut == 0) continue;  // a line longer than the chunk
       }
       chunk_ = read.substr(0, cut);
       chunkStart_ = next_;

@@ -18,14 +18,14 @@ std::string_view TextSource::Read(std::size_t offset, std::size_t length, TextBl
   return {room, length};
 }
 
-std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, char character) {
+std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, std::string_view characters) {
   // Blocks from 4 KiB up: what is sought lies near more often than not.
   constexpr std::size_t kLargest = std::size_t{64} << 10;
   TextBlock block(kLargest);
   for (std::size_t at = from, length = std::size_t{4} << 10; at < text.size();
        at += length, length = std::min(2 * length, kLargest)) {
     const std::string_view part = text.Read(at, length, block);
-    if (const std::size_t found = part.find(character); found != std::string_view::npos) return at + found;
+    if (const std::size_t found = part.find_first_of(characters); found != std::string_view::npos) return at + found;
   }
   return std::nullopt;
 }

@@ -56,7 +56,7 @@ class TextSource {
   std::size_t size_;
 };
 
-// Where the first `character` at `from` or after lies, if there is one.
-std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, char character);
+// Where the first of `characters` at `from` or after lies, if there is one.
+std::optional<std::size_t> FindFrom(const TextSource& text, std::size_t from, std::string_view characters);
 
 }  // namespace duomira::image

@@ -15,13 +15,13 @@ namespace duomira::image {
 // second thread would cost more than it saves.
 inline constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
 
-// Where the line after the first line feed from the text's middle on starts: the first
-// half ends there, as a line feed always ends a line (a CR before it is the same break);
-// nullopt when there is none.
+// Where the line after the first line break from the text's middle on starts (CR, LF, or
+// CR LF, one break): the first half ends there; nullopt when there is none.
 inline std::optional<std::size_t> MiddleLineStart(const TextSource& text) {
-  const std::optional<std::size_t> lineFeed = FindFrom(text, text.size() / 2, '\n');
-  if (!lineFeed) return std::nullopt;
-  return *lineFeed + 1;
+  const std::optional<std::size_t> lineBreak = FindFrom(text, text.size() / 2, "\r\n");
+  if (!lineBreak) return std::nullopt;
+  TextBlock block(2);
+  return *lineBreak + (text.Read(*lineBreak, 2, block) == "\r\n" ? 2 : 1);
 }
 
 // Runs work, a function that returns a Result, on a second thread that the caller's stop

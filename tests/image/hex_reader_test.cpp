@@ -478,6 +478,28 @@ std::string FirstHalfEndingWith(const std::vector<std::string>& first, const std
   return text;
 }
 
+// `count` records of 16 bytes and the end record, each line ended by a CR alone.
+std::string CrLines(std::size_t count) {
+  std::string text;
+  for (std::size_t k = 0; k < count; ++k) {
+    text += DataRecord(static_cast<std::uint16_t>(16 * k), Sequence(static_cast<std::uint8_t>(k), 16)) + "\r";
+  }
+  return text + kEndRecord + "\r";
+}
+
+// Records ending with CR LF whose 92nd line's CR is byte 4095 and its LF byte 4096.
+std::string CrLfAcross4096() {
+  std::vector<std::string> lines;
+  for (std::uint16_t k = 0; k < 90; ++k) lines.push_back(DataRecord(static_cast<std::uint16_t>(16 * k), Sequence(1, 16)));
+  lines.push_back(DataRecord(0x1000, Sequence(2, 17)));
+  const std::size_t crAt = HexText(lines).size() - 2;
+  EXPECT_EQ(crAt, 4095u);
+  for (std::uint16_t k = 0; k < 90; ++k)
+    lines.push_back(DataRecord(static_cast<std::uint16_t>(0x2000 + 16 * k), Sequence(3, 16)));
+  lines.push_back(kEndRecord);
+  return HexText(lines);
+}
+
 // Whatever lies where the halves meet, reading in two halves gives the failure, the
 // warnings and the image of reading line by line.
 TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
@@ -522,11 +544,15 @@ TEST(HexReaderTest, TwoHalvesReadAsLineByLine) {
        HexText({kRecord, kRecord, kRecord}) + "\0"s + HexText({kEndRecord}),
        LoadFailure{4, "a NUL byte at offset 57 (0x39) ends the text before an end record"},
        {}},
-      // A file is read a chunk of 128 KiB at a time, each ending after a line feed.
+      // The lines are read a chunk at a time (4 KiB first, up to 128 KiB), each ending after
+      // a line's break: a line longer than a chunk, lines that end with a CR alone, and a
+      // CR LF whose CR ends the first chunk.
       {"ALineLongerThanAChunk",
        HexText({DataRecord(0, {1}) + std::string(300'000, '0'), kEndRecord, DataRecord(1, {2})}),
        std::nullopt,
        {{2, "this record of count 0 ends the file; 1 non-empty line after it is not read"}}},
+      {"LinesEndingWithACrAlone", CrLines(300), std::nullopt, {}},
+      {"ACrLfAcrossTheFirstChunksEnd", CrLfAcross4096(), std::nullopt, {}},
   };
   for (const auto& c : cases) test::ExpectSplitReadsAsLineByLine(c, ReadHex);
 }
