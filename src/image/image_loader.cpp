@@ -6,6 +6,7 @@
 #include "image/format_table.h"
 #include "image/hex_number.h"
 #include "platform/file_names.h"
+#include "platform/platform_error.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
@@ -90,11 +91,16 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
   const FormatEntry* named = NamedFormat(block);
   if (named != nullptr && named->readText != nullptr) {
     const platform::RegularFile file(block.fileName);
-    if (const std::uint64_t size = file.Size(); size >= platform::kHugePagesFrom && size <= SIZE_MAX) {
-      const TextSource text(file, static_cast<std::size_t>(size));
-      return LoadRecords(
-          block, [&](FirmwareImage& image, std::uint8_t fill) { return named->readText(text, image, fill, block.options); },
-          sink);
+    if (const platform::FileStamp opened = file.Stamp(); opened.size >= platform::kHugePagesFrom && opened.size <= SIZE_MAX) {
+      const TextSource text(file, static_cast<std::size_t>(opened.size));
+      const auto readInto = [&](FirmwareImage& image, std::uint8_t fill) {
+        const ReadResult read = named->readText(text, image, fill, block.options);
+        // Read a chunk at a time for tens of ms, a file written to meanwhile may have given
+        // parts of two versions: what was read is then no content.
+        if (file.Stamp() != opened) throw platform::PlatformError::StreamReadError();
+        return read;
+      };
+      return LoadRecords(block, readInto, sink);
     }
   }
   return LoadImageContent(block, platform::LoadWholeFile(block.fileName), sink);

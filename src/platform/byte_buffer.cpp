@@ -108,6 +108,8 @@ void ByteBuffer::Append(ByteBuffer&& later) {
 
 bool ByteBuffer::MovePagesOf(ByteBuffer& later) {
   if (bytes_ == nullptr || MapsFile() || later.MapsFile()) return false;
+  // The room the move needs may outgrow a buffer's limit where a copy would not.
+  if (size_ + later.capacity_ + PageSizeFor(later.capacity_) > kMaxSize) return false;
   // Later's pages go where they line up with its bytes behind ours, moved to the same place
   // within a page, a huge one included: a huge page moved elsewhere within one is split
   // into 4 KiB pages, and writing 16 MiB of such pages to a file took 25 ms instead of 4

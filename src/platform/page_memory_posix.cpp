@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace duomira::platform {
 
@@ -54,17 +55,24 @@ void FitHugePages(void* pages, std::size_t size, std::size_t used) {
 bool MovePages(void* from, std::size_t size, void* to) {
   if (::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED) return true;
   // FitHugePages may have left the pages as two mappings, split where a huge page starts,
-  // which mremap does not take as one: then a huge page at a time. Only the first move can
-  // fail for want of memory, with nothing moved yet.
+  // which mremap does not take as one: then a huge page at a time. Where one of those
+  // fails, the pieces moved so far go back, so that nothing has changed.
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(from);
-  for (std::uintptr_t piece = start; piece < start + size;) {
-    const std::uintptr_t end = std::min((piece / kHugePage + 1) * kHugePage, start + size);
-    auto* target = static_cast<char*>(to) + (piece - start);
-    if (::mremap(reinterpret_cast<void*>(piece), end - piece, end - piece, MREMAP_MAYMOVE | MREMAP_FIXED, target) == MAP_FAILED) {
-      return false;
+  const auto target = reinterpret_cast<std::uintptr_t>(to);
+  const auto move = [](std::uintptr_t at, std::size_t length, std::uintptr_t destination) {
+    return ::mremap(reinterpret_cast<void*>(at), length, length, MREMAP_MAYMOVE | MREMAP_FIXED,
+                    reinterpret_cast<void*>(destination)) != MAP_FAILED;
+  };
+  const auto pieceEnd = [&](std::uintptr_t piece) { return std::min((piece / kHugePage + 1) * kHugePage, start + size); };
+  for (std::uintptr_t piece = start; piece < start + size; piece = pieceEnd(piece)) {
+    if (move(piece, pieceEnd(piece) - piece, target + (piece - start))) continue;
+    for (std::uintptr_t back = start; back < piece; back = pieceEnd(back)) {
+      // The way back leads to addresses just given up: a failure there leaves a buffer
+      // with a hole, which nothing could go on with.
+      if (!move(target + (back - start), pieceEnd(back) - back, back)) std::abort();
     }
-    piece = end;
+    return false;
   }
   return true;
 }

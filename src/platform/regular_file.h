@@ -9,6 +9,15 @@
 
 namespace duomira::platform {
 
+// What tells whether a file was written to: its size and the time of its last change (in
+// the system's own units).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A regular file open for reading. Throws PlatformError "Cannot open file NAME" when it
 // cannot be opened or is no regular file: a FIFO would block, a device never ends, and
 // merely opening some (a serial port) acts on them.
@@ -21,6 +30,9 @@ class RegularFile {
 
   // The size as it stands now.
   std::uint64_t Size() const;
+  // The size and the time of the last change as they stand now. Throws PlatformError
+  // "Stream read error" where the system cannot tell.
+  FileStamp Stamp() const;
   // Reads up to `length` bytes on from the last read; 0 at the end of the file. Throws
   // PlatformError "Stream read error" when reading fails.
   std::size_t Read(std::uint8_t* into, std::size_t length);

@@ -37,6 +37,12 @@ std::uint64_t RegularFile::Size() const {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+FileStamp RegularFile::Stamp() const {
+  struct stat info {};
+  if (::fstat(Fd(handle_), &info) != 0) throw PlatformError::StreamReadError();
+  return {static_cast<std::uint64_t>(info.st_size), std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
   for (;;) {
     const ssize_t got = ::read(Fd(handle_), into, length);

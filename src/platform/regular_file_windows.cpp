@@ -52,6 +52,12 @@ std::uint64_t RegularFile::Size() const {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+FileStamp RegularFile::Stamp() const {
+  FILETIME written{};
+  if (!::GetFileTime(Handle(handle_), nullptr, nullptr, &written)) throw PlatformError::StreamReadError();
+  return {Size(), static_cast<std::int64_t>(std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime)};
+}
+
 std::size_t RegularFile::Read(std::uint8_t* into, std::size_t length) {
   DWORD got = 0;
   const auto piece = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -26,8 +29,27 @@ TEST(RegularFileTest, ReadAtFillsFromTheOffset) {
     SCOPED_TRACE(c.offset);
     std::string into(c.length, '\0');
     ASSERT_EQ(file.ReadAt(c.offset, reinterpret_cast<std::uint8_t*>(into.data()), c.length), c.got);
-    EXPECT_EQ(into.substr(0, c.got), content.substr(static_cast<std::size_t>(std::min<std::uint64_t>(c.offset, content.size())), c.got));
+    EXPECT_EQ(into.substr(0, c.got),
+              content.substr(static_cast<std::size_t>(std::min<std::uint64_t>(c.offset, content.size())), c.got));
   }
+}
+
+// A file written to after it was opened has another stamp: one given another time of its
+// last change, and one grown.
+TEST(RegularFileTest, AStampTellsAFileWrittenTo) {
+  test::TempDir dir;
+  const std::string name = dir.Write("fw.hex", "0123456789");
+  const RegularFile file(name);
+  const FileStamp opened = file.Stamp();
+  EXPECT_EQ(opened.size, 10u);
+  EXPECT_EQ(file.Stamp(), opened);
+  const std::filesystem::path path = test::PathOf(name);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+  const FileStamp touched = file.Stamp();
+  EXPECT_NE(touched, opened);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "x";
+  EXPECT_NE(file.Stamp(), touched);
+  EXPECT_EQ(file.Stamp().size, 11u);
 }
 
 }  // namespace
