@@ -357,7 +357,7 @@ Pass ReadHexRecords(const TextSource& text, std::size_t begin, std::size_t end, 
 Addressing AddressingBefore(const TextSource& text, std::size_t end, bool lenient) {
   constexpr std::string_view kStart = ":0200000";
   constexpr std::size_t kLargestWindow = std::size_t{64} << 10;
-  TextBlock block(kLargestWindow + kStart.size());
+  platform::ByteBuffer block;
   Record record;
   std::string malformed;
   for (std::size_t windowEnd = end, window = std::size_t{4} << 10; windowEnd > 0; window = std::min(2 * window, kLargestWindow)) {

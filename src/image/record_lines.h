@@ -77,7 +77,7 @@ class RecordLines {
   const TextSource& text_;
   std::size_t next_;  // where the next chunk starts
   std::size_t end_;
-  TextBlock buffer_{kChunk};  // a file's chunk
+  platform::ByteBuffer buffer_;  // a file's chunk
   std::string_view chunk_;
   std::size_t chunkStart_ = 0;
   platform::LineReader lines_{{}};

@@ -38,7 +38,7 @@ void JudgeTextEnd(const TextSource& text, const RecordLinesRead& read, std::stri
   }
   if (const std::optional<std::size_t> nul = FindFrom(text, 0, std::string_view("\0", 1))) {
     // The NUL lies on the line after the last one read when a break comes right before it.
-    TextBlock block(1);
+    platform::ByteBuffer block;
     const char before = *nul == 0 ? '\n' : text.Read(*nul - 1, 1, block).front();
     const bool lineStart = before == '\n' || before == '\r';
     result.Fail(

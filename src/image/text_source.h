@@ -1,37 +1,16 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "platform/byte_buffer.h"
 
 namespace duomira::platform {
 class RegularFile;
 }
 
 namespace duomira::image {
-
-// Memory a file's text is read into, taken from the system when first needed and left
-// untouched until read into: a walk over a few lines costs the page or two it reads, not
-// the faults of a whole block (several microseconds each on a virtual machine).
-class TextBlock {
- public:
-  explicit TextBlock(std::size_t capacity) : capacity_(capacity) {}
-
-  // Room for `size` characters.
-  char* Room(std::size_t size) {
-    if (size > capacity_ || !data_) {
-      capacity_ = std::max(capacity_, size);
-      data_ = std::make_unique_for_overwrite<char[]>(capacity_);
-    }
-    return data_.get();
-  }
-
- private:
-  std::size_t capacity_;
-  std::unique_ptr<char[]> data_;
-};
 
 // A record text that its readers take a block at a time: a text held in memory, or a file
 // read where they ask. A text of tens of MiB read whole first cost more in fresh pages than
@@ -45,10 +24,12 @@ class TextSource {
   std::size_t size() const { return size_; }
 
   // The text from `offset` on, `length` characters or up to its end: a view into a text
-  // held in memory, else read into `block`, which the view lives in. Several threads may
-  // read at once, each into its own block. Throws PlatformError "Stream read error" when
-  // the file ends before `size`: it was cut short while it was read.
-  std::string_view Read(std::size_t offset, std::size_t length, TextBlock& block) const;
+  // held in memory, else read into `block`, which the view lives in. A block's pages are
+  // touched only as far as it is read into (a walk over a few lines costs a page or two,
+  // not the faults of a whole block). Several threads may read at once, each into its own
+  // block. Throws PlatformError "Stream read error" when the file ends before `size`: it
+  // was cut short while it was read.
+  std::string_view Read(std::size_t offset, std::size_t length, platform::ByteBuffer& block) const;
 
  private:
   std::string_view text_;

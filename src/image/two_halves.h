@@ -20,7 +20,7 @@ inline constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
 inline std::optional<std::size_t> MiddleLineStart(const TextSource& text) {
   const std::optional<std::size_t> lineBreak = FindFrom(text, text.size() / 2, "\r\n");
   if (!lineBreak) return std::nullopt;
-  TextBlock block(2);
+  platform::ByteBuffer block;
   return *lineBreak + (text.Read(*lineBreak, 2, block) == "\r\n" ? 2 : 1);
 }
 
