@@ -36,38 +36,30 @@ constexpr std::string_view kCArrayExtensions[] = {".c", ".h"};
 // TI-TXT texts are named .txt like any text: they are known by their content alone.
 constexpr std::span<const std::string_view> kNoExtensions;
 
-ReadResult ReadHexSource(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
-  return ReadHexText(text, image, fill, kTwoHalvesFrom, options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
-}
-
-ReadResult ReadSrecSource(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
-  return ReadSrecText(text, image, fill);
-}
-
 constexpr FormatEntry kFormats[] = {
     {FileFormat::kBin, "bin", "BIN", kBinExtensions, nullptr, nullptr, nullptr,
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t binBase, const FormOptions&) {
        SaveBinFile(image, fileName, binBase);
      },
      nullptr, nullptr},
-    {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
-       return ReadHexSource(TextSource(AsText(content)), image, fill, options);
-     },
+    {FileFormat::kHex, "hex", "HEX", kHexExtensions, nullptr, nullptr,
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindHexLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveHexFile(image, fileName, options.layout);
      },
-     HexLayoutProblem, ReadHexSource},
-    {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr,
-     [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
-       return ReadSrecSource(TextSource(AsText(content)), image, fill, options);
-     },
+     HexLayoutProblem,
+     [](const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions& options) {
+       return ReadHexText(text, image, fill, kTwoHalvesFrom, options.lenientHex ? HexLines::kLenient : HexLines::kAsSpecified);
+     }},
+    {FileFormat::kSrec, "srec", "S-Record", kSrecExtensions, nullptr, nullptr,
      [](std::span<const std::uint8_t> content, LineFinder& finder) { FindSrecLines(AsText(content), finder); },
      [](const FirmwareImage& image, const std::string& fileName, std::uint32_t, const FormOptions& options) {
        SaveSrecFile(image, fileName, options.layout);
      },
-     SrecLayoutProblem, ReadSrecSource},
+     SrecLayoutProblem,
+     [](const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
+       return ReadSrecText(text, image, fill);
+     }},
     {FileFormat::kElf, "elf", "ELF", kElfExtensions, HasElfMagic,
      [](std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions&) {
        return ReadElfImage(content, image, fill);

@@ -26,7 +26,8 @@ struct FormatEntry {
   bool (*recognises)(std::span<const std::uint8_t> content);
   // Reads the content into image with the fill for undefined addresses and the options of
   // its form. nullptr for BIN, whose bytes become the image as they stand, placed at the
-  // file block's base, and for the forms that are only written.
+  // file block's base, for the texts of records, read by readText, and for the forms that
+  // are only written.
   ReadResult (*read)(std::span<const std::uint8_t> content, FirmwareImage& image, std::uint8_t fill, const FormOptions& options);
   // Tells the finder the line of the record that put each of its addresses into the image
   // read from the content; nullptr: the format has no lines.
@@ -38,12 +39,13 @@ struct FormatEntry {
   // Why the image cannot be written in the layout, if it cannot; nullptr: the format has
   // no layout, so any image can.
   std::optional<std::string> (*layoutProblem)(const FirmwareImage& image, const RecordLayout& layout);
-  // Reads a text of records as `read` does, a block at a time, so that a large file is
-  // never held whole; nullptr: the format is read from its whole content only.
+  // Reads a text of records, held in memory or a file read a block at a time (so that a
+  // large file is never held whole), as `read` reads other formats; nullptr: the format is
+  // read by `read`, or not at all.
   ReadResult (*readText)(const TextSource& text, FirmwareImage& image, std::uint8_t fill, const FormOptions& options);
 
   // Whether a file of this format can be read (BIN by the loader itself).
-  constexpr bool readable() const { return read != nullptr || format == FileFormat::kBin; }
+  constexpr bool readable() const { return read != nullptr || readText != nullptr || format == FileFormat::kBin; }
 };
 
 // Every format, those that are read first, in the order of the window's format items after

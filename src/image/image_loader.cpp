@@ -112,8 +112,10 @@ std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::By
   return LoadRecords(
       block,
       [&](FirmwareImage& image, std::uint8_t fill) {
-        return ReadContent(content,
-                           [&](std::span<const std::uint8_t> bytes) { return format.read(bytes, image, fill, block.options); });
+        return ReadContent(content, [&](std::span<const std::uint8_t> bytes) {
+          return format.readText != nullptr ? format.readText(TextSource(AsText(bytes)), image, fill, block.options)
+                                            : format.read(bytes, image, fill, block.options);
+        });
       },
       sink);
 }

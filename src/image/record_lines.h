@@ -21,11 +21,11 @@ inline std::size_t LastLineBreakEnd(std::string_view read) {
 
 // The lines of a stretch of a record text, as platform::LineReader walks them, a chunk of
 // 4 KiB, then twice as much each time up to 128 KiB, after another, each ending after a
-// line's break (see LastLineBreakEnd) or at the stretch's end: a walk over a line or two reads
-// a page. The reader first looks for the NUL that ends a text: over a chunk
-// that costs next to nothing, as the chunk is then in the cache for the lines read from it,
-// where over a text of tens of MiB it would be a pass of its own through memory. A chunk of
-// a file is read into a buffer of the walk's own, which stays in the cache for the next.
+// line's break (see LastLineBreakEnd) or at the stretch's end: a walk over a line or two
+// reads a page. The reader first looks for the NUL that ends a text: over a chunk that
+// costs next to nothing, as the chunk is then in the cache for the lines read from it,
+// where over a text of tens of MiB it would be a pass of its own through memory. A chunk
+// of a file is read into a buffer of the walk's own, which stays in the cache for the next.
 class RecordLines {
  public:
   // The lines from `begin`, where a line starts, up to `end`, where one ends.
@@ -56,7 +56,7 @@ class RecordLines {
     ReadChunk();
   }
 
-  // Takes the lines from next_ on up to the last line feed of a chunk, or to the end.
+  // Takes the lines from next_ on up to the last line break of a chunk, or to the end.
   void ReadChunk() {
     const std::size_t chunk = chunk_.empty() ? kFirstChunk : std::min(2 * chunk_.size(), kChunk);
     for (std::size_t length = chunk;; length *= 2) {
