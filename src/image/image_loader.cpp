@@ -87,10 +87,10 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
     sink.ShowMessage(FileMissingMessage(block.label), platform::MissingFileDetail(block.fileName));
     return std::nullopt;
   }
+  platform::RegularFile file(block.fileName);
   // A large text of records is read a block at a time where it would be read whole.
   const FormatEntry* named = NamedFormat(block);
   if (named != nullptr && named->readText != nullptr) {
-    const platform::RegularFile file(block.fileName);
     if (const platform::FileStamp opened = file.Stamp(); opened.size >= platform::kHugePagesFrom && opened.size <= SIZE_MAX) {
       const TextSource text(file, static_cast<std::size_t>(opened.size));
       const auto readInto = [&](FirmwareImage& image, std::uint8_t fill) {
@@ -103,7 +103,7 @@ std::optional<LoadedImage> LoadImageFile(const FileBlock& block, platform::Messa
       return LoadRecords(block, readInto, sink);
     }
   }
-  return LoadImageContent(block, platform::LoadWholeFile(block.fileName), sink);
+  return LoadImageContent(block, platform::LoadWholeFile(file, block.fileName), sink);
 }
 
 std::optional<LoadedImage> LoadImageContent(const FileBlock& block, platform::ByteBuffer content, platform::MessageSink& sink) {

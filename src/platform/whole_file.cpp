@@ -46,6 +46,10 @@ ByteBuffer ReadWholeFile(const std::string& fileName) {
 
 ByteBuffer LoadWholeFile(const std::string& fileName) {
   RegularFile file(fileName);
+  return LoadWholeFile(file, fileName);
+}
+
+ByteBuffer LoadWholeFile(RegularFile& file, const std::string& fileName) {
   // A mapping costs address space, not memory: its size is bounded by what the system
   // maps, not by what a buffer of its own holds.
   const std::uint64_t size = file.Size();

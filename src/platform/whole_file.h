@@ -5,6 +5,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/page_memory.h"
+#include "platform/regular_file.h"
 
 namespace duomira::platform {
 
@@ -21,6 +22,8 @@ ByteBuffer ReadWholeFile(const std::string& fileName);
 // the buffer's limit apply. Whoever reads from the buffer calls its EnsureIntact
 // afterwards, since a mapped file may have been cut short meanwhile.
 ByteBuffer LoadWholeFile(const std::string& fileName);
+// LoadWholeFile for a file already open, fileName the name it was opened by.
+ByteBuffer LoadWholeFile(RegularFile& file, const std::string& fileName);
 
 // Why the sizes, as measured on a virtual machine: a mapping walks the page cache in 4 KiB
 // pages, whose faults and TLB misses cost several times copying the file into huge pages
