@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Times duomira-cli against the tools engineers use today on the same jobs: srec_cat and
 # srec_cmp (srecord), objcopy (binutils), python3-intelhex, cmp -l, and `cat FILE` as the
-# limit of reading the input. The workloads are generated afresh (bench/workloads.py) in a
-# temporary folder; the commands of a job run in turns, round after round, and the table
-# shows the median wall time (less what starting a command costs here, measured the same
-# way), the peak memory and the time as a multiple of the fastest peer's and of the limit
-# reference's (cat of the inputs).
+# limit of reading the input; under the convert jobs whose output costs more than reading
+# their input, also dd writing the output's bytes alone as ours writes them. The workloads
+# are generated afresh (bench/workloads.py) in a temporary folder; the commands of a job run
+# in turns, round after round, and the table shows the median wall time (less what starting
+# a command costs here, measured the same way), the peak memory and the time as a multiple
+# of the fastest peer's and of the limit reference's (cat of the inputs).
 # Usage: bench/peers.sh [ROUNDS [JOBS]]   (default 5 rounds; a command that has used up 8 s
 # is not run again; JOBS, or DUOMIRA_BENCH_JOBS=REGEX, keeps the jobs whose names match).
 # TMPDIR chooses the disk the workloads and outputs live on. The peers come from Debian
@@ -117,6 +118,13 @@ job() {
 # The convert jobs, each also without fsync: the new file is forced to disk before it
 # replaces the old one, which the peers do not do.
 worst_ok=0
+# Two rows for a convert job, with and without fsync: dd copying FILE, which holds the
+# output's bytes, to a new file renamed over TARGET, as ours writes its output. What writing
+# the output costs here: `cat` of the input does not pay it, and no decoder avoids it.
+output_floor() {
+  echo "dd, the output alone|other|its bytes copied, forced to disk, renamed|dd if=$1 of=.floor bs=4M conv=fsync status=none && mv .floor $2"
+  echo "dd, output, no fsync|other|its bytes copied and renamed|dd if=$1 of=.floor bs=4M status=none && mv .floor $2"
+}
 for mib in 4 16; do
   job "W1 $mib MiB HEX->BIN" \
     "duomira-cli|us||$cli convert w1-$mib.hex out.bin --to bin" \
@@ -125,9 +133,11 @@ for mib in 4 16; do
     "srec_cat|peer||srec_cat w1-$mib.hex -intel -o out.bin -binary" \
     "intelhex hex2bin.py|peer||$python $intelhex/hex2bin.py w1-$mib.hex out.bin" \
     "cat|limit|reads the input|cat w1-$mib.hex"
+  mapfile -t floor < <(output_floor w1-$mib.bin out.bin)
   job "W1 $mib MiB HEX->BIN fill FF" \
     "duomira-cli|us||$cli convert w1-$mib.hex out.bin --to bin --fill FF" \
     "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.hex out.bin --to bin --fill FF" \
+    "${floor[@]}" \
     "objcopy|peer||objcopy -I ihex -O binary --gap-fill 0xFF w1-$mib.hex out.bin" \
     "cat|limit|reads the input|cat w1-$mib.hex"
   job "W1 $mib MiB HEX->HEX" \
@@ -137,9 +147,11 @@ for mib in 4 16; do
     "srec_cat|peer|LF line ends|srec_cat w1-$mib.hex -intel -o out.hex -intel -obs=16" \
     "intelhex module|peer||$python -c 'import intelhex, sys; intelhex.IntelHex(sys.argv[1]).write_hex_file(sys.argv[2])' w1-$mib.hex out.hex" \
     "cat|limit|reads the input|cat w1-$mib.hex"
+  mapfile -t floor < <(output_floor w1-$mib.hex out.hex)
   job "W1 $mib MiB BIN->HEX" \
     "duomira-cli|us||$cli convert w1-$mib.bin out.hex --to hex" \
     "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.bin out.hex --to hex" \
+    "${floor[@]}" \
     "objcopy|peer|type-02 records below 1 MiB|objcopy -I binary -O ihex w1-$mib.bin out.hex" \
     "srec_cat|peer|LF line ends|srec_cat w1-$mib.bin -binary -o out.hex -intel -obs=16" \
     "intelhex bin2hex.py|peer||$python $intelhex/bin2hex.py w1-$mib.bin out.hex" \
@@ -147,9 +159,11 @@ for mib in 4 16; do
 done
 
 for mib in 4 16; do
+  mapfile -t floor < <(output_floor w1-$mib.bin out.bin)
   job "W6 $mib MiB SREC->BIN" \
     "duomira-cli|us||$cli convert w1-$mib.srec out.bin --to bin" \
     "duomira-cli, no fsync|other|fsync a no-op|$nofsync $cli convert w1-$mib.srec out.bin --to bin" \
+    "${floor[@]}" \
     "duomira-cli, HEX input|other|the same image as HEX|$cli convert w1-$mib.hex out.bin --to bin" \
     "objcopy|peer||objcopy -I srec -O binary --gap-fill 0 w1-$mib.srec out.bin" \
     "srec_cat|peer||srec_cat w1-$mib.srec -motorola -o out.bin -binary" \
