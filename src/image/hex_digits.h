@@ -39,6 +39,13 @@ constexpr std::array<std::uint16_t, 256> HalfByteTable(const std::array<std::uin
   return table;
 }
 
+// The byte of the two digits at `digits` by the high and low tables of HalfByteTable,
+// kBadDigit set when either is no digit.
+inline std::uint16_t PairAt(const char* digits, const std::array<std::uint16_t, 256>& high,
+                            const std::array<std::uint16_t, 256>& low) {
+  return high[static_cast<unsigned char>(digits[0])] | low[static_cast<unsigned char>(digits[1])];
+}
+
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 // The two upper-case digits of every byte value, so that a byte costs one lookup.

@@ -94,16 +94,47 @@ constexpr auto kLowHalf = HalfByteTable(kUpperHexDigitValue, 0);
 std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   constexpr std::size_t kShortest = 1 + 2 * 5;
   if (rest.size() < kShortest || rest[0] != ':') return 0;
-  const auto* text = reinterpret_cast<const unsigned char*>(rest.data()) + 1;
-  const std::uint16_t count = kHighHalf[text[0]] | kLowHalf[text[1]];
+  const std::uint16_t count = PairAt(rest.data() + 1, kHighHalf, kLowHalf);
   if (count >= kBadDigit) return 0;
   const std::size_t bytes = std::size_t{count} + 5;
-  const std::size_t length = 1 + 2 * bytes;
-  if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
+  if (!LineIsExactly(rest, 1 + 2 * bytes)) return 0;
   const DecodedPairs decoded = DecodeHexPairs(rest.data() + 1, bytes, record.bytes.data(), DigitCase::kUpper);
   if (!decoded.digits) return 0;
   record.decoded = bytes;
   record.sum = decoded.sum;
+  return 1 + 2 * bytes;
+}
+
+// Where the data records of a text land: the base the last address record set and, after
+// an extended segment address record, offsets that wrap within the segment's 64 KiB.
+struct Addressing {
+  std::uint32_t base = 0;
+  bool segmented = false;
+
+  bool operator==(const Addressing&) const = default;
+};
+
+// The line nearly every one is: a data record of exactly the digits its count asks for (as
+// DecodeExactRecord takes them), sound, whose bytes continue the builder's last piece.
+// Decodes its bytes straight into the builder and returns the line's length; returns 0,
+// with nothing defined, for any other line, which ReadRecord then reads.
+std::size_t DefineDataRecord(std::string_view rest, Addressing addressing, ImageBuilder& builder) {
+  constexpr std::size_t kHeader = 1 + 2 * 4;  // ':', count, offset and type
+  if (rest.size() < kHeader || rest[0] != ':') return 0;
+  const std::uint16_t count = PairAt(rest.data() + 1, kHighHalf, kLowHalf);
+  const std::uint16_t high = PairAt(rest.data() + 3, kHighHalf, kLowHalf);
+  const std::uint16_t low = PairAt(rest.data() + 5, kHighHalf, kLowHalf);
+  const std::uint16_t type = PairAt(rest.data() + 7, kHighHalf, kLowHalf);
+  if ((count | high | low | type) >= kBadDigit || type != 0x00 || count == 0) return 0;
+  const std::size_t length = kHeader + 2 * (std::size_t{count} + 1);
+  if (!LineIsExactly(rest, length)) return 0;
+  const std::uint32_t offset = std::uint32_t{high} << 8 | low;
+  if (addressing.segmented && offset + count > 0x10000) return 0;  // wraps within its segment
+  std::uint8_t* const bytes = builder.NextBytes(addressing.base + offset, std::size_t{count} + 1);
+  if (bytes == nullptr) return 0;
+  const DecodedPairs data = DecodeHexPairs(rest.data() + kHeader, std::size_t{count} + 1, bytes, DigitCase::kUpper);
+  if (!data.digits || static_cast<std::uint8_t>(count + high + low + data.sum) != 0) return 0;
+  builder.DefineNext(count);  // the checksum after the data stays undefined
   return length;
 }
 
@@ -254,15 +285,6 @@ LoadWarning ChangedStartWarning(const StartRecord& earlier, const StartRecord& l
                           std::to_string(earlier.line) + " gave " + FormatAddress(earlier.address) + "; the last one counts"};
 }
 
-// Where data records land: the base the last address record set and, after an extended
-// segment address record, offsets that wrap within the segment's 64 KiB.
-struct Addressing {
-  std::uint32_t base = 0;
-  bool segmented = false;
-
-  bool operator==(const Addressing&) const = default;
-};
-
 Addressing AddressingOf(const Record& record, RecordMeaning meaning) {
   if (meaning == RecordMeaning::kLinearBase) return {std::uint32_t{record.word()} << 16, false};
   return {std::uint32_t{record.word()} << 4, true};
@@ -309,6 +331,14 @@ Pass ReadHexRecords(const TextSource& text, std::size_t begin, std::size_t end, 
   const LineRules rules{lenient, &pass.forgiven};
   while (!lines.Remaining().empty()) {
     const std::uint64_t number = ++pass.read.lines;
+    // A finder hears of each record's bytes as ReadRecord's path defines them.
+    if (finder == nullptr) {
+      if (const std::size_t length = DefineDataRecord(lines.Remaining(), addressing, builder); length != 0) {
+        lines.SkipLine(length);
+        ++pass.read.records;
+        continue;
+      }
+    }
     const RecordMeaning meaning = ReadRecord(lines, record, malformed, rules);
     if (meaning == RecordMeaning::kMalformed) {
       pass.result.Fail({number, std::move(malformed)});

@@ -84,7 +84,7 @@ std::optional<LoadWarning> OverwriteWarning(const Overwrites& overwrites) {
 }
 
 void ImageBuilder::Define(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  const std::uint64_t room = (std::uint64_t{1} << 32) - address;
+  const std::uint64_t room = kAddressSpace - address;
   if (bytes.size() > room) {
     AppendRecord(address, bytes.first(static_cast<std::size_t>(room)));
     bytes = bytes.subspan(static_cast<std::size_t>(room));
@@ -94,8 +94,7 @@ void ImageBuilder::Define(std::uint32_t address, std::span<const std::uint8_t> b
 }
 
 void ImageBuilder::AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  // Often enough to stop a large file's reading at once, seldom enough to cost nothing.
-  if (++appends_ % 4096 == 0) platform::ThrowIfCancelled();
+  if (++appends_ % kCancellationEvery == 0) platform::ThrowIfCancelled();
   const std::size_t offset = bytes_.size();
   bytes_.resize(offset + bytes.size());
   std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());

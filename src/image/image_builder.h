@@ -39,6 +39,28 @@ class ImageBuilder {
   // Throws PlatformError::OutOfMemory when the defined bytes outgrow a buffer's limit.
   void Define(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
+  // For a reader that decodes a record's bytes straight into the builder, sparing a copy
+  // and the general path of Define: where `bytes` bytes at address go when they continue
+  // the last piece, as nearly every record's do, or nullptr (the reader then calls Define).
+  // What is written there is defined only by DefineNext.
+  std::uint8_t* NextBytes(std::uint32_t address, std::size_t bytes) {
+    if (pieces_.empty() || address != pieces_.back().end() || std::uint64_t{address} + bytes > kAddressSpace ||
+        (appends_ + 1) % kCancellationEvery == 0) {
+      return nullptr;
+    }
+    // The buffer takes the bytes beyond the largest size it had for zeros; these may not be.
+    const std::size_t size = bytes_.size();
+    bytes_.resize(size + bytes);
+    bytes_.resize(size);
+    return bytes_.data() + size;
+  }
+  // Defines the first `length` bytes at what NextBytes returned last.
+  void DefineNext(std::size_t length) {
+    ++appends_;
+    bytes_.resize(bytes_.size() + length);
+    pieces_.back().length += static_cast<std::uint32_t>(length);
+  }
+
   // Makes room for `bytes` defined bytes at once. A reader that knows a bound (a text holds
   // at most half as many data bytes as characters) gets one buffer in huge pages, where
   // growing from nothing would fill its first MiBs in 4 KiB pages, a fault each; the room
@@ -62,6 +84,11 @@ class ImageBuilder {
     std::uint32_t order;   // its place among the pieces in file order
     std::uint64_t end() const { return std::uint64_t{start} + length; }
   };
+
+  static constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+  // Appends between two looks at whether the work was asked to stop: often enough to stop a
+  // large file's reading at once, seldom enough to cost nothing.
+  static constexpr std::size_t kCancellationEvery = 4096;
 
   void AppendRecord(std::uint32_t address, std::span<const std::uint8_t> bytes);
   // Adds the bytes at `offset` in bytes_ as the next piece in file order.

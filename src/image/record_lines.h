@@ -19,6 +19,12 @@ inline std::size_t LastLineBreakEnd(std::string_view read) {
   return read[last] == '\r' && read[last + 1] == '\n' ? last + 2 : last + 1;
 }
 
+// Whether the line at the start of `rest` is `length` characters long: followed by a break
+// or the end of the text. Records nearly always are as long as their count says.
+inline bool LineIsExactly(std::string_view rest, std::size_t length) {
+  return length <= rest.size() && (length == rest.size() || rest[length] == '\r' || rest[length] == '\n');
+}
+
 // The lines of a stretch of a record text, as platform::LineReader walks them, a chunk of
 // 4 KiB, then twice as much each time up to 128 KiB, after another, each ending after a
 // line's break (see LastLineBreakEnd) or at the stretch's end: a walk over a line or two

@@ -44,17 +44,48 @@ struct Record {
 // decodes from its start. Either way the record holds the same bytes and sum.
 std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
   if (rest.size() < kFrameCharacters || rest[0] != 'S' || rest[1] < '0' || rest[1] > '9') return 0;
-  const auto* text = reinterpret_cast<const unsigned char*>(rest.data()) + 2;
-  const std::uint16_t count = kHighHalf[text[0]] | kLowHalf[text[1]];
+  const std::uint16_t count = PairAt(rest.data() + 2, kHighHalf, kLowHalf);
   if (count >= kBadDigit) return 0;
   const std::size_t length = kFrameCharacters + 2 * std::size_t{count};
-  if (length > rest.size() || (length < rest.size() && rest[length] != '\r' && rest[length] != '\n')) return 0;
+  if (!LineIsExactly(rest, length)) return 0;
   const DecodedPairs decoded = DecodeHexPairs(rest.data() + kFrameCharacters, count, record.bytes.data() + 1, DigitCase::kEither);
   if (!decoded.digits) return 0;
   record.type = rest[1] - '0';
   record.bytes[0] = static_cast<std::uint8_t>(count);
   record.held = count;
   record.sum = static_cast<std::uint8_t>(count + decoded.sum);
+  return length;
+}
+
+// The line nearly every one is: a data record (S1, S2, S3) of exactly the digits its count
+// asks for (as DecodeExactRecord takes them), sound and holding data, whose bytes continue
+// the builder's last piece. Decodes its bytes straight into the builder and returns the
+// line's length; returns 0, with nothing defined, for any other line, which ReadRecord
+// then reads.
+std::size_t DefineDataRecord(std::string_view rest, ImageBuilder& builder) {
+  if (rest.size() < kFrameCharacters || rest[0] != 'S' || rest[1] < '1' || rest[1] > '3') return 0;
+  const std::size_t addressBytes = kSrecAddressBytes[static_cast<std::size_t>(rest[1] - '0')];
+  const std::uint16_t count = PairAt(rest.data() + 2, kHighHalf, kLowHalf);
+  if (count >= kBadDigit || count < addressBytes + 2) return 0;
+  const std::size_t length = kFrameCharacters + 2 * std::size_t{count};
+  if (!LineIsExactly(rest, length)) return 0;
+  std::uint32_t address = 0;
+  std::uint16_t pairs = 0;  // the address bytes' OR, which holds kBadDigit when a digit is bad
+  auto sum = static_cast<std::uint8_t>(count);
+  for (std::size_t k = 0; k < addressBytes; ++k) {
+    const std::uint16_t pair = PairAt(rest.data() + kFrameCharacters + 2 * k, kHighHalf, kLowHalf);
+    pairs |= pair;
+    address = address << 8 | (pair & 0xFF);
+    sum = static_cast<std::uint8_t>(sum + pair);
+  }
+  if (pairs >= kBadDigit) return 0;
+  const std::size_t dataBytes = count - addressBytes - 1;
+  std::uint8_t* const bytes = builder.NextBytes(address, dataBytes + 1);
+  if (bytes == nullptr) return 0;
+  const DecodedPairs data =
+      DecodeHexPairs(rest.data() + kFrameCharacters + 2 * addressBytes, dataBytes + 1, bytes, DigitCase::kEither);
+  if (!data.digits || static_cast<std::uint8_t>(sum + data.sum) != 0xFF) return 0;
+  builder.DefineNext(dataBytes);  // the checksum after the data stays undefined
   return length;
 }
 
@@ -181,6 +212,16 @@ Pass ReadSrecRecords(const TextSource& text, std::size_t begin, std::size_t end,
   Record record;
   std::string malformed;
   for (std::uint64_t number = 1; !lines.Remaining().empty(); ++number) {
+    // A finder hears of each record's bytes as ReadRecord's path defines them.
+    if (finder == nullptr) {
+      if (const std::size_t length = DefineDataRecord(lines.Remaining(), builder); length != 0) {
+        lines.SkipLine(length);
+        pass.read.lines = number;
+        ++pass.read.records;
+        ++pass.dataRecords;
+        continue;
+      }
+    }
     const std::size_t lineStart = lines.Offset();
     const LineKind kind = ReadRecord(lines, record, malformed);
     const bool countRecord = kind == LineKind::kRecord && (record.type == 5 || record.type == 6);

@@ -98,6 +98,11 @@ TEST(HexReaderTest, FailuresSayWhereAndWhy) {
     LoadFailure failure;
   } cases[] = {
       {"BadChecksum", HexText({kRecord, ":03000000010203F8"}), {2, "checksum is F8, the record needs F7"}},
+      // Records whose bytes would continue the one before are read by the same rules.
+      {"BadChecksumAfterTheRecordBefore", HexText({kRecord, ":03000300040506EA"}), {2, "checksum is EA, the record needs EB"}},
+      {"LowerCaseAfterTheRecordBefore",
+       HexText({kRecord, ":03000300040506eb"}),
+       {2, "character 16 is 'e', not an upper-case hexadecimal digit"}},
       {"BlankFirstLine", "\r\n" + kRecord, {1, "the line is empty"}},
       {"LowerCaseDigits", HexText({":03000000010203f7"}), {1, "character 16 is 'f', not an upper-case hexadecimal digit"}},
       {"TrailingBlank", HexText({kRecord, kRecord + " "}), {2, "character 18 is ' ', not an upper-case hexadecimal digit"}},
@@ -238,6 +243,9 @@ TEST(HexReaderTest, AddressRecordsPlaceTheData) {
       {"SegmentOffsetWraps",
        HexText({SegmentAddressRecord(0x1000), DataRecord(0xFFFE, {1, 2, 3, 4})}),
        {{0x10000, 3}, {0x10001, 4}, {0x1FFFE, 1}, {0x1FFFF, 2}}},
+      {"SegmentOffsetWrapsAfterTheRecordBefore",
+       HexText({SegmentAddressRecord(0x1000), DataRecord(0xFFFC, {1, 2}), DataRecord(0xFFFE, {3, 4, 5, 6})}),
+       {{0x10000, 5}, {0x10001, 6}, {0x1FFFC, 1}, {0x1FFFD, 2}, {0x1FFFE, 3}, {0x1FFFF, 4}}},
       {"LinearAfterSegmentRunsOn",
        HexText({SegmentAddressRecord(0x1000), LinearAddressRecord(0x0001), DataRecord(0xFFFF, {1, 2})}),
        {{0x1FFFF, 1}, {0x20000, 2}}},
@@ -306,6 +314,9 @@ TEST(HexReaderTest, AddressesOverTheWhole32BitSpace) {
       {"WrapsTo0",
        HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFF0, Sequence(0, 32))}),
        {{0, Sequence(16, 16)}, {0xFFFFFFF0, Sequence(0, 16)}}},
+      {"WrapsTo0AfterTheRecordBefore",
+       HexText({LinearAddressRecord(0xFFFF), DataRecord(0xFFE0, Sequence(0, 16)), DataRecord(0xFFF0, Sequence(16, 32))}),
+       {{0, Sequence(32, 16)}, {0xFFFFFFE0, Sequence(0, 32)}}},
       {"At0AndTheTop",
        HexText({DataRecord(0, {7}), LinearAddressRecord(0xFFFF), DataRecord(0xFF00, Sequence(0, 255))}),
        {{0, {7}}, {0xFFFFFF00, Sequence(0, 255)}}},

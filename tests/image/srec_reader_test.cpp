@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "S106001001020"
                     "3E4"}),
              At(2, "checksum is E4, the record needs E3")},
+        // Records whose bytes would continue the one before are read by the same rules.
+        Case{"BadChecksumAfterTheRecordBefore", Lines({kData, "S1060013040506D8"}), At(2, "checksum is D8, the record needs D7")},
+        Case{"BadDigitAfterTheRecordBefore", Lines({kData, "S10600130405G6D9"}),
+             At(2, "character 13 is 'G', not a hexadecimal digit")},
         Case{"S4", Lines({kData, SrecRecord(4, 0, {1})}), At(2, "record type S4 does not exist")},
         Case{"CountBelowTheAddress", Lines({"S2030000FC"}), At(1, "the count of an S2 record must be at least 4, it is 3")},
         Case{"S5MoreThanCounted", Lines({kHeader, kData, SrecRecord(5, 2, {})}),
@@ -149,6 +153,9 @@ TEST(SrecReaderTest, DataRecordsOfEachAddressWidth) {
       {"S3AtTheTop", Lines({SrecRecord(3, 0xFFFFFFFF, {9})}), {{0xFFFFFFFF, {9}}}},
       // Past 0xFFFFFFFF the bytes go on at 0, as srec_cat places them.
       {"S3PastTheTop", Lines({SrecRecord(3, 0xFFFFFFFE, {1, 2, 3, 4})}), {{0, {3, 4}}, {0xFFFFFFFE, {1, 2}}}},
+      {"S3PastTheTopAfterTheRecordBefore",
+       Lines({SrecRecord(3, 0xFFFFFFFC, {5, 6}), SrecRecord(3, 0xFFFFFFFE, {1, 2, 3, 4})}),
+       {{0, {3, 4}}, {0xFFFFFFFC, {5, 6, 1, 2}}}},
       {"Mixed",
        Lines({SrecRecord(3, 0x20000, {3}), SrecRecord(1, 0x10, {1}), SrecRecord(2, 0x10000, {2})}),
        {{0x10, {1}}, {0x10000, {2}}, {0x20000, {3}}}},
