@@ -316,7 +316,6 @@ struct Pass {
   Forgiven forgiven;      // what lenient reading forgave
   std::optional<StartRecord> firstStart;
   std::optional<StartRecord> lastStart;  // the one that counts
-  std::size_t linesEnd = 0;              // where the lines ran out when nothing ended them: a NUL or the end
 };
 
 // Reads the lines of the text from `begin` to `end` into the builder up to an end record or
@@ -374,7 +373,7 @@ Pass ReadHexRecords(const TextSource& text, std::size_t begin, std::size_t end, 
     }
   }
   pass.addressing = addressing;
-  pass.linesEnd = lines.Offset();
+  pass.read.linesEnd = lines.Offset();
   return pass;
 }
 
@@ -442,7 +441,7 @@ void AppendPass(Pass& whole, const Pass& later) {
     whole.read.afterEnd = later.read.afterEnd;
   }
   whole.addressing = later.addressing;
-  whole.linesEnd = later.linesEnd;
+  whole.read.linesEnd = later.read.linesEnd;
 }
 
 // A large text read as two halves on two threads. The second half starts from the
@@ -467,7 +466,7 @@ Pass ReadInTwoHalves(const TextSource& text, ImageBuilder& builder, bool lenient
     return later;
   });
   Pass pass = ReadHexRecords(text, 0, *middle, builder, {}, lenient);
-  if (!pass.result || pass.read.endLine || pass.linesEnd < *middle) return pass;
+  if (!pass.result || pass.read.endLine || pass.read.linesEnd < *middle) return pass;
   Second later = second.Join();
   if (pass.addressing != later.assumed) {
     later.builder = ImageBuilder();

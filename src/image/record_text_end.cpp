@@ -36,13 +36,14 @@ void JudgeTextEnd(const TextSource& text, const RecordLinesRead& read, std::stri
     result.Fail({std::nullopt, "no records"});
     return;
   }
-  if (const std::optional<std::size_t> nul = FindFrom(text, 0, std::string_view("\0", 1))) {
-    // The NUL lies on the line after the last one read when a break comes right before it.
+  if (const std::size_t nul = read.linesEnd; nul < text.size()) {
+    // The lines, which stop at the first NUL, ran out at one. It lies on the line after the
+    // last one read when a break comes right before it.
     platform::ByteBuffer block;
-    const char before = *nul == 0 ? '\n' : text.Read(*nul - 1, 1, block).front();
+    const char before = nul == 0 ? '\n' : text.Read(nul - 1, 1, block).front();
     const bool lineStart = before == '\n' || before == '\r';
     result.Fail(
-        {read.lines + (lineStart ? 1 : 0), "a NUL byte at offset " + Offset(*nul) + " ends the text before an end record"});
+        {read.lines + (lineStart ? 1 : 0), "a NUL byte at offset " + Offset(nul) + " ends the text before an end record"});
     return;
   }
   result.Warn({std::nullopt, "no end record; the file may be cut short"});

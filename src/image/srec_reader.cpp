@@ -175,7 +175,6 @@ struct Pass {
   std::string endRecord;                      // "this S9 record", when one ended the stretch
   std::optional<std::uint32_t> startAddress;  // what the end record gave
   std::uint64_t dataRecords = 0;              // in the stretch
-  std::size_t linesEnd = 0;                   // where the lines ran out when nothing ended them: a NUL or the end
   std::optional<std::size_t> countRecordAt;   // where a count record left unread starts
 };
 
@@ -255,7 +254,7 @@ Pass ReadSrecRecords(const TextSource& text, std::size_t begin, std::size_t end,
       }
     }
   }
-  pass.linesEnd = lines.Offset();
+  pass.read.linesEnd = lines.Offset();
   return pass;
 }
 
@@ -273,7 +272,7 @@ void AppendPass(Pass& whole, Pass later) {
   }
   if (later.startAddress) whole.startAddress = later.startAddress;
   whole.dataRecords += later.dataRecords;
-  whole.linesEnd = later.linesEnd;
+  whole.read.linesEnd = later.read.linesEnd;
   whole.countRecordAt = later.countRecordAt;
 }
 
@@ -295,7 +294,7 @@ Pass ReadInTwoHalves(const TextSource& text, ImageBuilder& builder) {
     return later;
   });
   Pass pass = ReadSrecRecords(text, 0, *middle, builder, {});
-  if (!pass.result || pass.read.endLine || pass.linesEnd < *middle) return pass;
+  if (!pass.result || pass.read.endLine || pass.read.linesEnd < *middle) return pass;
   Second later = second.Join();
   builder.Append(std::move(later.builder));
   AppendPass(pass, std::move(later.pass));
