@@ -87,22 +87,26 @@ std::optional<std::string> DecodeLine(std::string_view line, Record& record, boo
 constexpr auto kHighHalf = HalfByteTable(kUpperHexDigitValue, 4);
 constexpr auto kLowHalf = HalfByteTable(kUpperHexDigitValue, 0);
 
+// The length of the line of a record of `count` data bytes without a break: ':' and the
+// digits of the count, the offset, the type, the data and the checksum.
+constexpr std::size_t RecordLineLength(std::size_t count) { return 1 + 2 * (count + 5); }
+
 // Records nearly always come as one line of exactly the digits their byte count asks for,
 // followed by a break or the end of the text. Decodes and sums such a line straight from
 // the text and returns its length; returns 0 for any other line, which DecodeLine then
 // decodes from its start. Either way the record holds the same bytes and sum.
 std::size_t DecodeExactRecord(std::string_view rest, Record& record) {
-  constexpr std::size_t kShortest = 1 + 2 * 5;
-  if (rest.size() < kShortest || rest[0] != ':') return 0;
+  if (rest.size() < RecordLineLength(0) || rest[0] != ':') return 0;
   const std::uint16_t count = PairAt(rest.data() + 1, kHighHalf, kLowHalf);
   if (count >= kBadDigit) return 0;
+  const std::size_t length = RecordLineLength(count);
+  if (!LineIsExactly(rest, length)) return 0;
   const std::size_t bytes = std::size_t{count} + 5;
-  if (!LineIsExactly(rest, 1 + 2 * bytes)) return 0;
   const DecodedPairs decoded = DecodeHexPairs(rest.data() + 1, bytes, record.bytes.data(), DigitCase::kUpper);
   if (!decoded.digits) return 0;
   record.decoded = bytes;
   record.sum = decoded.sum;
-  return 1 + 2 * bytes;
+  return length;
 }
 
 // Where the data records of a text land: the base the last address record set and, after
@@ -126,7 +130,7 @@ std::size_t DefineDataRecord(std::string_view rest, Addressing addressing, Image
   const std::uint16_t low = PairAt(rest.data() + 5, kHighHalf, kLowHalf);
   const std::uint16_t type = PairAt(rest.data() + 7, kHighHalf, kLowHalf);
   if ((count | high | low | type) >= kBadDigit || type != 0x00 || count == 0) return 0;
-  const std::size_t length = kHeader + 2 * (std::size_t{count} + 1);
+  const std::size_t length = RecordLineLength(count);
   if (!LineIsExactly(rest, length)) return 0;
   const std::uint32_t offset = std::uint32_t{high} << 8 | low;
   if (addressing.segmented && offset + count > 0x10000) return 0;  // wraps within its segment
